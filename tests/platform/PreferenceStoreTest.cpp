@@ -1,0 +1,419 @@
+#include "platform/PreferenceStore.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <bit>
+#include <climits>
+#include <cmath>
+#include <fstream>
+#include <initializer_list>
+#include <limits>
+#include <random>
+#include <sstream>
+
+#include "platform/Clock.h"
+#include "platform/Log.h"
+
+namespace gh {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeBytes(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::vector<fs::path> filesContaining(const fs::path& dir, std::string_view fragment) {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().find(fragment) != std::string::npos) out.push_back(e.path());
+    return out;
+}
+
+class PreferenceStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/gh-prefs-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        file = dir / "prefs.json";
+        logger().setEcho(false);
+        logger().clear();
+        gh::clock().set(*DateTime::fromCivil(2026, 12, 23, 10, 0, 0));
+    }
+    void TearDown() override {
+        gh::clock().useSystemTime();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    fs::path dir;
+    fs::path file;
+    PreferenceStore store;
+};
+
+TEST_F(PreferenceStoreTest, TypedReadsFallBackToDefaultsWhenAbsentOrOfAnotherType) {
+    store.SetInt("i", 7);
+    store.SetFloat("f", 2.5f);
+    store.SetString("s", "text");
+    struct Case {
+        const char* key;
+        std::int32_t i;
+        float f;
+        std::string s;
+    };
+    // Each read asks with defaults -1 / -1.5 / "def".
+    for (const Case& c : std::initializer_list<Case>{{"i", 7, -1.5f, "def"},
+                                                      {"f", -1, 2.5f, "def"},
+                                                      {"s", -1, -1.5f, "text"},
+                                                      {"absent", -1, -1.5f, "def"}}) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(store.GetInt(c.key, -1), c.i);
+        EXPECT_EQ(store.GetFloat(c.key, -1.5f), c.f);
+        EXPECT_EQ(store.GetString(c.key, "def"), c.s);
+    }
+    EXPECT_EQ(store.GetInt("absent"), 0);
+    EXPECT_EQ(store.GetFloat("absent"), 0.f);
+    EXPECT_EQ(store.GetString("absent"), "");
+    EXPECT_TRUE(store.HasKey("f"));
+    EXPECT_FALSE(store.HasKey("absent"));
+}
+
+TEST_F(PreferenceStoreTest, WritingAnotherTypeReplacesTheValue) {
+    store.SetInt("k", 3);
+    store.SetString("k", "three");
+    EXPECT_EQ(store.GetInt("k", -1), -1);
+    EXPECT_EQ(store.GetString("k"), "three");
+    EXPECT_EQ(store.entries().at("k").type, PreferenceStore::Type::Text);
+}
+
+TEST_F(PreferenceStoreTest, MissingFileOpensEmptyAndIsOnlyCreatedByASaveWithData) {
+    EXPECT_TRUE(store.open(file));
+    EXPECT_TRUE(store.isOpen());
+    EXPECT_EQ(store.openProblem(), "");
+    EXPECT_TRUE(store.entries().empty());
+    EXPECT_TRUE(store.Save());
+    EXPECT_FALSE(fs::exists(file));
+    store.SetInt("coins", 0);
+    EXPECT_TRUE(store.Save());
+    EXPECT_TRUE(fs::exists(file));
+}
+
+TEST_F(PreferenceStoreTest, SaveCreatesMissingDataDirectories) {
+    const fs::path deep = dir / "a" / "b" / "prefs.json";
+    ASSERT_TRUE(store.open(deep));
+    store.SetInt("coins", 1);
+    ASSERT_TRUE(store.Save());
+    PreferenceStore again;
+    ASSERT_TRUE(again.open(deep));
+    EXPECT_EQ(again.GetInt("coins"), 1);
+}
+
+TEST_F(PreferenceStoreTest, ValuesRoundTripThroughTheFileExactly) {
+    const std::string badUtf8 = "\xff\xfe bytes";
+    const std::string withNul("a\0b", 3);
+    struct IntCase {
+        std::string key;
+        std::int32_t v;
+    };
+    struct FloatCase {
+        std::string key;
+        float v;
+    };
+    struct TextCase {
+        std::string key;
+        std::string v;
+    };
+    const std::vector<IntCase> ints{{"coins", 1234}, {"min", INT_MIN}, {"max", INT_MAX}, {"", -1}};
+    const std::vector<FloatCase> floats{{"ChefTimer", 7200.f},
+                                        {"tenth", 0.1f},
+                                        {"negative zero", -0.0f},
+                                        {"tiny", std::numeric_limits<float>::denorm_min()},
+                                        {"huge", std::numeric_limits<float>::max()},
+                                        {"third", 1.f / 3.f},
+                                        {"inf", std::numeric_limits<float>::infinity()},
+                                        {"-inf", -std::numeric_limits<float>::infinity()}};
+    const std::vector<TextCase> texts{{"VremeQuit", "2026-12-23T10:00:00"},
+                                      {"AllLevels", "0!-1!-1%0!-1%0"},
+                                      {"key with \"quotes\", spaces\nand a newline", "\\ backslash \t tab"},
+                                      {"ключ ✓ 🍔", "čćžšđ 汉堡"},
+                                      {badUtf8, badUtf8},
+                                      {"overlong", "\xc0\xaf"},
+                                      {"surrogate", "\xed\xa0\x80"},
+                                      {"past U+10FFFF", "\xf4\x90\x80\x80"},
+                                      {"cut sequence", "ok \xe2\x82"},
+                                      {withNul, withNul},
+                                      {"empty", ""}};
+    ASSERT_TRUE(store.open(file));
+    for (const auto& c : ints) store.SetInt(c.key, c.v);
+    for (const auto& c : floats) store.SetFloat(c.key, c.v);
+    for (const auto& c : texts) store.SetString(c.key, c.v);
+    store.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    ASSERT_TRUE(store.Save());
+
+    PreferenceStore loaded;
+    ASSERT_TRUE(loaded.open(file)) << loaded.openProblem();
+    EXPECT_EQ(loaded.entries().size(), ints.size() + floats.size() + texts.size() + 1);
+    for (const auto& c : ints) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(loaded.GetInt(c.key, 99), c.v);
+    }
+    for (const auto& c : floats) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(loaded.GetFloat(c.key, 99.f)), std::bit_cast<std::uint32_t>(c.v));
+    }
+    for (const auto& c : texts) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(loaded.GetString(c.key, "missing"), c.v);
+    }
+    EXPECT_TRUE(std::isnan(loaded.GetFloat("nan")));
+}
+
+TEST_F(PreferenceStoreTest, DeletionsReachTheFile) {
+    ASSERT_TRUE(store.open(file));
+    store.SetInt("a", 1);
+    store.SetInt("b", 2);
+    ASSERT_TRUE(store.Save());
+
+    store.DeleteKey("a");
+    store.DeleteKey("never there");
+    EXPECT_FALSE(store.HasKey("a"));
+    ASSERT_TRUE(store.Save());
+    PreferenceStore loaded;
+    ASSERT_TRUE(loaded.open(file));
+    EXPECT_FALSE(loaded.HasKey("a"));
+    EXPECT_EQ(loaded.GetInt("b"), 2);
+
+    store.DeleteAll();
+    EXPECT_TRUE(store.entries().empty());
+    ASSERT_TRUE(store.Save());
+    ASSERT_TRUE(loaded.open(file));
+    EXPECT_TRUE(loaded.entries().empty());
+}
+
+TEST_F(PreferenceStoreTest, OnlyRealChangesAreWritten) {
+    ASSERT_TRUE(store.open(file));
+    store.SetInt("coins", 5);
+    ASSERT_TRUE(store.Save());
+    EXPECT_FALSE(store.hasUnsavedChanges());
+
+    // With the file gone, a save that writes would bring it back.
+    fs::remove(file);
+    store.SetInt("coins", 5);
+    store.DeleteKey("absent");
+    EXPECT_FALSE(store.hasUnsavedChanges());
+    EXPECT_TRUE(store.Save());
+    EXPECT_FALSE(fs::exists(file));
+
+    store.SetInt("coins", 6);
+    EXPECT_TRUE(store.hasUnsavedChanges());
+    EXPECT_TRUE(store.Save());
+    EXPECT_TRUE(fs::exists(file));
+}
+
+TEST_F(PreferenceStoreTest, StoreThatWasNeverOpenedKeepsValuesInMemoryOnly) {
+    store.SetInt("coins", 3);
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(store.GetInt("coins"), 3);
+    EXPECT_TRUE(fs::is_empty(dir));
+}
+
+TEST_F(PreferenceStoreTest, OpeningAnotherFileForgetsThePreviousValues) {
+    ASSERT_TRUE(store.open(file));
+    store.SetInt("a", 1);
+    ASSERT_TRUE(store.open(dir / "other.json"));
+    EXPECT_FALSE(store.HasKey("a"));
+    EXPECT_FALSE(store.hasUnsavedChanges());
+    store.reset();
+    EXPECT_FALSE(store.isOpen());
+    EXPECT_TRUE(store.file().empty());
+}
+
+TEST_F(PreferenceStoreTest, FailedSaveIsLoggedAndKeepsTheDataForALaterSave) {
+    // A regular file where the data directory should be: nothing can be created below it.
+    writeBytes(dir / "blocker", "x");
+    const fs::path unreachable = dir / "blocker" / "prefs.json";
+    ASSERT_TRUE(store.open(unreachable));
+    store.SetInt("coins", 9);
+    EXPECT_FALSE(store.Save());
+    EXPECT_TRUE(store.hasUnsavedChanges());
+    EXPECT_EQ(store.GetInt("coins"), 9);
+    const auto lines = logger().linesSince(0);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].level, LogLevel::Error);
+    EXPECT_NE(lines[0].text.find(unreachable.string()), std::string::npos) << lines[0].text;
+    EXPECT_EQ(readBytes(dir / "blocker"), "x");
+}
+
+// Files that cannot be loaded, with a fragment the report must contain.
+struct BrokenCase {
+    std::string name;
+    std::string bytes;
+    std::string reason;
+};
+
+const std::vector<BrokenCase>& brokenCases() {
+    static const std::vector<BrokenCase> cases{
+        {"empty file", "", "line 1"},
+        {"cut short", "{\"format\":\"griddlehouse-preferences\",\"version\":1,\"entries\":[\n{\"key\":\"coins\",\"int\":5", "line 2"},
+        {"syntax error on line 3", "{\n\"format\": \"griddlehouse-preferences\",\n\"version\": 1 2\n}", "line 3"},
+        {"binary garbage", std::string("\x00\x01\x02\xff", 4), "line 1, column 1"},
+        {"not an object", "[1, 2, 3]", "not a JSON object"},
+        {"another program's file", "{\"coins\": 5}", "format"},
+        {"unknown version", "{\"format\":\"griddlehouse-preferences\",\"version\":2,\"entries\":[]}", "version"},
+        {"int out of range",
+         "{\"format\":\"griddlehouse-preferences\",\"version\":1,\"entries\":[{\"key\":\"a\",\"int\":4294967296}]}",
+         "entry 1: \"int\" 4294967296 is outside the 32-bit range"},
+        {"int with a fraction",
+         "{\"format\":\"griddlehouse-preferences\",\"version\":1,\"entries\":[{\"key\":\"a\",\"int\":1.5}]}",
+         "entry 1: \"int\" is not an integer"},
+        {"float out of range",
+         "{\"format\":\"griddlehouse-preferences\",\"version\":1,\"entries\":[{\"key\":\"a\",\"float\":1e300}]}",
+         "outside the float range"},
+        {"no value",
+         "{\"format\":\"griddlehouse-preferences\",\"version\":1,\"entries\":[{\"key\":\"a\",\"int\":1},{\"key\":\"b\"}]}",
+         "entry 2"},
+        {"two values",
+         "{\"format\":\"griddlehouse-preferences\",\"version\":1,\"entries\":[{\"key\":\"a\",\"int\":1,\"text\":\"x\"}]}",
+         "exactly one"},
+        {"unknown member",
+         "{\"format\":\"griddlehouse-preferences\",\"version\":1,\"entries\":[{\"key\":\"a\",\"colour\":1}]}",
+         "unknown member \"colour\""},
+        {"duplicate key",
+         "{\"format\":\"griddlehouse-preferences\",\"version\":1,\"entries\":[{\"key\":\"a\",\"int\":1},{\"key\":\"a\",\"int\":2}]}",
+         "duplicate key \"a\""},
+        {"bad hex", "{\"format\":\"griddlehouse-preferences\",\"version\":1,\"entries\":[{\"keyHex\":\"zz\",\"int\":1}]}",
+         "hex"},
+    };
+    return cases;
+}
+
+TEST_F(PreferenceStoreTest, UnreadableFileIsSetAsideIntactAndReportedOnce) {
+    for (const BrokenCase& c : brokenCases()) {
+        SCOPED_TRACE(c.name);
+        logger().clear();
+        writeBytes(file, c.bytes);
+
+        EXPECT_FALSE(store.open(file));
+        const fs::path aside = dir / "prefs.json.broken-20261223-100000";
+        EXPECT_FALSE(fs::exists(file));
+        ASSERT_TRUE(fs::exists(aside));
+        EXPECT_EQ(readBytes(aside), c.bytes);
+        EXPECT_TRUE(store.entries().empty());
+        EXPECT_TRUE(store.isOpen());
+
+        const auto lines = logger().linesSince(0);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].level, LogLevel::Error);
+        const std::string& report = lines[0].text;
+        EXPECT_NE(report.find(file.string() + "'"), std::string::npos) << report;
+        EXPECT_NE(report.find(aside.string()), std::string::npos) << report;
+        EXPECT_NE(report.find(c.reason), std::string::npos) << report;
+        EXPECT_EQ(store.openProblem(), report);
+
+        fs::remove(aside);
+    }
+}
+
+TEST_F(PreferenceStoreTest, SetAsideNeverOverwritesAnEarlierBrokenFile) {
+    writeBytes(file, "first");
+    EXPECT_FALSE(store.open(file));
+    writeBytes(file, "second");
+    EXPECT_FALSE(store.open(file));
+    writeBytes(file, "third");
+    EXPECT_FALSE(store.open(file));
+    EXPECT_EQ(readBytes(dir / "prefs.json.broken-20261223-100000"), "first");
+    EXPECT_EQ(readBytes(dir / "prefs.json.broken-20261223-100000-1"), "second");
+    EXPECT_EQ(readBytes(dir / "prefs.json.broken-20261223-100000-2"), "third");
+}
+
+TEST_F(PreferenceStoreTest, AfterSettingAsideTheNextSaveWritesAFreshFile) {
+    writeBytes(file, "{oops");
+    EXPECT_FALSE(store.open(file));
+    store.SetInt("coins", 0);
+    ASSERT_TRUE(store.Save());
+    PreferenceStore loaded;
+    ASSERT_TRUE(loaded.open(file)) << loaded.openProblem();
+    EXPECT_EQ(loaded.GetInt("coins", -1), 0);
+    EXPECT_EQ(readBytes(dir / "prefs.json.broken-20261223-100000"), "{oops");
+}
+
+TEST_F(PreferenceStoreTest, PathThatCannotBeReadIsSetAsideToo) {
+    fs::create_directory(file);
+    EXPECT_FALSE(store.open(file));
+    EXPECT_NE(store.openProblem().find("cannot read"), std::string::npos) << store.openProblem();
+    EXPECT_TRUE(fs::is_directory(dir / "prefs.json.broken-20261223-100000"));
+    store.SetInt("coins", 1);
+    EXPECT_TRUE(store.Save());
+}
+
+TEST(PreferenceStoreProcessWide, IsOneInstance) { EXPECT_EQ(&prefs(), &prefs()); }
+
+// ---- crash safety -------------------------------------------------------------------------------
+
+// The text stored with counter n: it grows with n and its content depends on n, so a reader can tell
+// a complete version from a torn one.
+std::string valueFor(std::int32_t n) {
+    std::string v(1000 + 8 * static_cast<std::size_t>(n % 4096), ' ');
+    for (std::size_t i = 0; i < v.size(); ++i) v[i] = static_cast<char>('a' + (n + i) % 26);
+    return v;
+}
+
+[[noreturn]] void saveForever(const fs::path& file) {
+    logger().setEcho(false);
+    PreferenceStore store;
+    if (!store.open(file)) _exit(2);
+    std::int32_t n = store.GetInt("n", -1);
+    if (n < 0) _exit(3);
+    for (;;) {
+        ++n;
+        store.SetInt("n", n);
+        store.SetString("v", valueFor(n));
+        if (!store.Save()) _exit(4);
+    }
+}
+
+TEST_F(PreferenceStoreTest, KillingAWriterAtAnyMomentLeavesTheOldOrANewerCompleteFile) {
+    ASSERT_TRUE(store.open(file));
+    store.SetInt("n", 0);
+    store.SetString("v", valueFor(0));
+    ASSERT_TRUE(store.Save());
+
+    std::mt19937 rng(1223);
+    std::uniform_int_distribution<int> delayMicros(0, 12000);
+    std::int32_t last = 0;
+    for (int round = 0; round < 70; ++round) {
+        SCOPED_TRACE(round);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) saveForever(file);
+        usleep(static_cast<useconds_t>(delayMicros(rng)));
+        ASSERT_EQ(kill(child, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself with exit status " << WEXITSTATUS(status);
+
+        PreferenceStore check;
+        ASSERT_TRUE(check.open(file)) << check.openProblem();
+        const std::int32_t n = check.GetInt("n", -1);
+        ASSERT_GE(n, last);
+        ASSERT_EQ(check.GetString("v"), valueFor(n));
+        last = n;
+    }
+    EXPECT_GT(last, 0) << "no writer ever completed a save";
+    EXPECT_TRUE(filesContaining(dir, ".broken").empty());
+}
+
+}  // namespace
+}  // namespace gh
