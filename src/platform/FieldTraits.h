@@ -206,6 +206,10 @@ struct FieldTraits<std::vector<E>> {
         return Value(std::move(out));
     }
     static bool fromValue(const Value& v, std::vector<E>& out, const FieldContext& ctx, std::string& err) {
+        if (v.isString() && v.asString().empty()) {
+            out.clear();  // an empty attribute is an empty list
+            return true;
+        }
         if (!v.isList()) {
             err = "expected a list";
             return false;

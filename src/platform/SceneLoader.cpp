@@ -211,6 +211,7 @@ public:
                         const Substitution& sub) {
         std::string name = sub.apply(node.attribute("name").as_string());
         if (depth_ > 16) return fail(file, source, node, "prefabs nested too deep at '" + name + "'");
+        if (!prefabs_.exists(name)) return fail(file, source, node, "unknown prefab '" + name + "'");
         SceneLoadError inner;
         auto tree = prefabs_.buildNested(name, inner, depth_ + 1, pending_, enables_);
         if (!tree) {
