@@ -1,0 +1,439 @@
+#include "platform/sdl/SdlBackend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <charconv>
+#include <chrono>
+#include <optional>
+#include <thread>
+
+#include "platform/Audio.h"
+#include "platform/Device.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/sdl/DrawListCompare.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SoftwareRender.h"
+
+namespace gh {
+namespace {
+
+constexpr int kAudioRate = 44100;
+constexpr int kAudioFrames = 1024;  // about 23 ms per device buffer
+constexpr double kCapInterval = 1.0 / 60;
+
+std::optional<Key> keyFor(SDL_Keycode k) {
+    static constexpr Key kLetters[26] = {Key::A, Key::B, Key::C, Key::D, Key::E, Key::F, Key::G, Key::H, Key::I,
+                                         Key::J, Key::K, Key::L, Key::M, Key::N, Key::O, Key::P, Key::Q, Key::R,
+                                         Key::S, Key::T, Key::U, Key::V, Key::W, Key::X, Key::Y, Key::Z};
+    static constexpr Key kDigits[10] = {Key::Num0, Key::Num1, Key::Num2, Key::Num3, Key::Num4,
+                                        Key::Num5, Key::Num6, Key::Num7, Key::Num8, Key::Num9};
+    if (k >= SDLK_a && k <= SDLK_z) return kLetters[k - SDLK_a];
+    if (k >= SDLK_0 && k <= SDLK_9) return kDigits[k - SDLK_0];
+    switch (k) {
+    case SDLK_ESCAPE:
+    case SDLK_BACKSPACE:
+    case SDLK_AC_BACK: return Key::Back;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::Enter;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_F11: return Key::F11;
+    default: return std::nullopt;
+    }
+}
+
+// Refresh rate of the window's display, 0 when unknown.
+int refreshRate(SDL_Window* w) {
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(w, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+    const int display = SDL_GetWindowDisplayIndex(w);
+    if (display >= 0 && SDL_GetDesktopDisplayMode(display, &mode) == 0) return mode.refresh_rate;
+    return 0;
+}
+
+}  // namespace
+
+// What the audio thread reads: set before the device starts, unchanged until it is closed.
+struct SdlBackend::AudioFeed {
+    AudioMixer* mixer = nullptr;
+    int rate = kAudioRate;
+    static void callback(void* user, Uint8* stream, int bytes) {
+        auto* feed = static_cast<AudioFeed*>(user);
+        feed->mixer->mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)), feed->rate);
+    }
+};
+
+bool SdlOptions::parseSize(std::string_view text, int& width, int& height) {
+    const auto x = text.find_first_of("xX");
+    if (x == std::string_view::npos) return false;
+    int w = 0, h = 0;
+    const auto a = text.substr(0, x), b = text.substr(x + 1);
+    auto [pa, ea] = std::from_chars(a.data(), a.data() + a.size(), w);
+    auto [pb, eb] = std::from_chars(b.data(), b.data() + b.size(), h);
+    if (ea != std::errc{} || eb != std::errc{} || pa != a.data() + a.size() || pb != b.data() + b.size()) return false;
+    if (a.empty() || b.empty() || w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+SdlBackend::SdlBackend() : pacer_(kCapInterval) {}
+
+SdlBackend::~SdlBackend() {
+    end();
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool SdlBackend::open(const SdlOptions& options, std::string& error) {
+    SDL_assert(!window_ && "SdlBackend::open called twice");
+    options_ = options;
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Griddle House");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot open a window (no display?): ") + SDL_GetError();
+        return false;
+    }
+    videoStarted_ = true;
+
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow("Griddle House", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                               options.height, flags);
+    if (!window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 320, 180);
+
+    Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1, rflags);
+    if (!sdlRenderer_) {
+        logger().warning(std::string("Video: no hardware renderer (") + SDL_GetError() + "); drawing in software");
+        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!sdlRenderer_) {
+        error = std::string("cannot make a renderer: ") + SDL_GetError();
+        return false;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(sdlRenderer_, &info);
+    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    // With vsync the cap only catches drivers that ignore it, so it sits just under the refresh.
+    const int hz = refreshRate(window_);
+    pacer_.setMinInterval(vsync_ ? 0.95 / (hz > 0 ? hz : 60) : kCapInterval);
+    logger().info(std::string("Video: ") + SDL_GetCurrentVideoDriver() + ", renderer " + info.name +
+                  (vsync_ ? ", vsync" : ", 60 fps cap"));
+    return true;
+}
+
+std::string SdlBackend::rendererName() const {
+    SDL_RendererInfo info{};
+    if (!sdlRenderer_ || SDL_GetRendererInfo(sdlRenderer_, &info) != 0) return {};
+    return info.name;
+}
+
+double SdlBackend::now() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+int SdlBackend::run(Engine& engine, DrawListSource source) {
+    begin(engine, std::move(source));
+    while (frame()) {
+    }
+    end();
+    return 0;
+}
+
+void SdlBackend::begin(Engine& engine, DrawListSource source) {
+    SDL_assert(sdlRenderer_ && "SdlBackend::begin before a successful open");
+    engine_ = &engine;
+    source_ = std::move(source);
+    quit_ = false;
+    background_ = false;
+    redraw_ = true;
+    last_.reset();
+    pacer_.restart();
+    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, engine.pictures(), options_.font);
+    sleepSetting_ = engine.device().sleepTimeout() - 1;  // differs, so the first frame applies it
+    updateScreenSize();
+    openAudio();
+    engine.setDrawHook([this] { drawStep(); });
+}
+
+void SdlBackend::end() {
+    if (!engine_) return;
+    closeAudio();
+    engine_->setDrawHook(nullptr);
+    renderer_.reset();
+    last_.reset();
+    engine_ = nullptr;
+    source_ = nullptr;
+}
+
+void SdlBackend::openAudio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        logger().warning(std::string("Audio: no sound device (") + SDL_GetError() + "); the game runs silent");
+        return;
+    }
+    feed_ = std::make_unique<AudioFeed>();
+    feed_->mixer = &engine_->mixer();
+    SDL_AudioSpec want{};
+    want.freq = kAudioRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = kAudioFrames;
+    want.callback = &AudioFeed::callback;
+    want.userdata = feed_.get();
+    SDL_AudioSpec have{};
+    // No changes allowed: SDL converts to whatever the device wants, the mixer always sees this spec.
+    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (audio_ == 0) {
+        logger().warning(std::string("Audio: no sound device (") + SDL_GetError() + "); the game runs silent");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        feed_.reset();
+        return;
+    }
+    SDL_PauseAudioDevice(audio_, 0);
+}
+
+void SdlBackend::closeAudio() {
+    if (audio_ == 0) return;
+    SDL_CloseAudioDevice(audio_);  // waits for the callback to finish
+    audio_ = 0;
+    feed_.reset();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlBackend::frame() {
+    SDL_assert(engine_ && "SdlBackend::frame outside begin/end");
+    if (quit_) return false;
+    SDL_Event e;
+    if (background_) {
+        // As a phone stops a background app: nothing runs until the window comes back.
+        if (SDL_WaitEventTimeout(&e, 250)) {
+            handle(e);
+            while (!quit_ && SDL_PollEvent(&e)) handle(e);
+        }
+        return !quit_;
+    }
+    while (!quit_ && !background_ && SDL_PollEvent(&e)) handle(e);
+    flushMove();
+    if (quit_) return false;
+    if (background_) return true;
+
+    updateScreenSize();
+    updateScreenSaver();
+    const float dt = pacer_.beginFrame(now());
+    presentPending_ = false;
+    engine_->runFrame(dt);
+    if (presentPending_) SDL_RenderPresent(sdlRenderer_);
+    if (const double wait = pacer_.waitAfterFrame(now()); wait > 0)
+        std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    return !quit_;
+}
+
+void SdlBackend::drawStep() {
+    if (!source_ || !renderer_) return;
+    DrawList list = source_(*engine_);
+    if (!redraw_ && last_ && sameDrawList(list, *last_)) return;
+    renderer_->draw(list);
+    last_ = std::make_unique<DrawList>(std::move(list));
+    redraw_ = false;
+    presentPending_ = true;
+}
+
+void SdlBackend::handle(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT: quit(); break;
+    case SDL_WINDOWEVENT: handleWindowEvent(e); break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        if (!background_) handleKey(e);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        // Touches come as finger events; SDL's mouse copies of them would press twice.
+        if (background_ || e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        queuePointer(e.type == SDL_MOUSEBUTTONDOWN ? 0 : 1, (e.button.x + 0.5f) * scaleX_, (e.button.y + 0.5f) * scaleY_);
+        break;
+    case SDL_MOUSEMOTION:
+        if (background_ || e.motion.which == SDL_TOUCH_MOUSEID) break;
+        mouseX_ = (e.motion.x + 0.5f) * scaleX_;
+        mouseY_ = (e.motion.y + 0.5f) * scaleY_;
+        // Only the latest position of a burst matters; presses and releases flush it first.
+        moveQueued_ = true;
+        moveX_ = mouseX_;
+        moveY_ = mouseY_;
+        break;
+    case SDL_MOUSEWHEEL: {
+        if (background_ || e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+        flushMove();
+        Input::PointerEvent p{Input::PointerEvent::Kind::Wheel, {mouseX_, pixelH_ - mouseY_}, {e.wheel.preciseX * flip, e.wheel.preciseY * flip}};
+        engine_->input().queuePointer(p);
+        break;
+    }
+    case SDL_FINGERDOWN:
+        if (background_ || fingerDown_) break;
+        fingerDown_ = true;
+        finger_ = e.tfinger.fingerId;
+        queuePointer(0, e.tfinger.x * pixelW_, e.tfinger.y * pixelH_);
+        break;
+    case SDL_FINGERMOTION:
+        if (background_ || !fingerDown_ || e.tfinger.fingerId != finger_) break;
+        moveQueued_ = true;
+        moveX_ = e.tfinger.x * pixelW_;
+        moveY_ = e.tfinger.y * pixelH_;
+        break;
+    case SDL_FINGERUP:
+        if (!fingerDown_ || e.tfinger.fingerId != finger_) break;
+        fingerDown_ = false;
+        if (!background_) queuePointer(1, e.tfinger.x * pixelW_, e.tfinger.y * pixelH_);
+        break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET: redraw_ = true; break;
+    default: break;
+    }
+}
+
+void SdlBackend::handleWindowEvent(const SDL_Event& e) {
+    switch (e.window.event) {
+    case SDL_WINDOWEVENT_CLOSE: quit(); break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN: enterBackground(); break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_MAXIMIZED: leaveBackground(); break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        if (!(SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))) leaveBackground();
+        redraw_ = true;
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: redraw_ = true; break;
+    default: break;
+    }
+}
+
+void SdlBackend::handleKey(const SDL_Event& e) {
+    const bool down = e.type == SDL_KEYDOWN;
+    if (down && e.key.repeat) return;  // a held key is one press, as on a phone
+    const auto key = keyFor(e.key.keysym.sym);
+    if (!key) return;
+    if (down && *key == Key::F11) toggleFullscreen();
+    if (down) engine_->input().queueKeyDown(*key);
+    else engine_->input().queueKeyUp(*key);
+}
+
+void SdlBackend::queuePointer(int kind, float x, float yDown) {
+    flushMove();
+    using K = Input::PointerEvent::Kind;
+    engine_->input().queuePointer({kind == 0 ? K::Press : K::Release, {x, pixelH_ - yDown}, {}});
+}
+
+void SdlBackend::flushMove() {
+    if (!moveQueued_ || !engine_) return;
+    moveQueued_ = false;
+    engine_->input().queuePointer({Input::PointerEvent::Kind::Move, {moveX_, pixelH_ - moveY_}, {}});
+}
+
+void SdlBackend::enterBackground() {
+    if (background_ || quit_) return;
+    flushMove();
+    background_ = true;
+    if (fingerDown_ || engine_->input().pointerHeld()) {
+        // The press can never complete: the pointer leaves as it would when a phone app is left.
+        engine_->input().queuePointer({Input::PointerEvent::Kind::Release, {-1.f, -1.f}, {}});
+        fingerDown_ = false;
+    }
+    if (audio_) SDL_PauseAudioDevice(audio_, 1);
+    engine_->applicationPause(true);
+}
+
+void SdlBackend::leaveBackground() {
+    if (!background_) return;
+    background_ = false;
+    redraw_ = true;
+    pacer_.restart();
+    engine_->applicationPause(false);
+    if (audio_) SDL_PauseAudioDevice(audio_, 0);
+}
+
+void SdlBackend::quit() {
+    if (quit_) return;
+    quit_ = true;
+    engine_->applicationQuit();
+}
+
+void SdlBackend::updateScreenSize() {
+    int pw = 0, ph = 0, ww = 0, wh = 0;
+    if (SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph) != 0 || pw <= 0 || ph <= 0) return;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    pixelW_ = pw;
+    pixelH_ = ph;
+    scaleX_ = ww > 0 ? static_cast<float>(pw) / ww : 1.f;
+    scaleY_ = wh > 0 ? static_cast<float>(ph) / wh : 1.f;
+    Device& d = engine_->device();
+    if (d.screenWidth() != pw || d.screenHeight() != ph) {
+        d.setScreenSize(pw, ph);
+        redraw_ = true;
+    }
+}
+
+void SdlBackend::updateScreenSaver() {
+    const int setting = engine_->device().sleepTimeout();
+    if (setting == sleepSetting_) return;
+    sleepSetting_ = setting;
+    if (setting == Device::kNeverSleep) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+}
+
+void SdlBackend::toggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        logger().warning(std::string("Video: cannot switch fullscreen: ") + SDL_GetError());
+    redraw_ = true;
+}
+
+bool SdlBackend::readFrame(RgbaImage& out) {
+    if (!renderer_ || !last_) return false;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(sdlRenderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    renderer_->draw(*last_);
+    out.width = w;
+    out.height = h;
+    out.rgba.assign(static_cast<size_t>(out.width) * out.height * 4, 0);
+    const bool ok = SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), out.width * 4) == 0;
+    // The back buffer now holds the frame again; presenting it keeps the screen as it was.
+    SDL_RenderPresent(sdlRenderer_);
+    return ok;
+}
+
+bool SdlBackend::saveScreenshot(const std::string& pngFile, std::string& error) {
+    RgbaImage img;
+    if (!readFrame(img)) {
+        error = std::string("screenshot: nothing drawn yet or pixels cannot be read: ") + SDL_GetError();
+        return false;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(img.rgba.data(), img.width, img.height, 32, img.width * 4,
+                                                        SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        error = std::string("screenshot: ") + SDL_GetError();
+        return false;
+    }
+    const bool ok = IMG_SavePNG(s, pngFile.c_str()) == 0;
+    SDL_FreeSurface(s);
+    if (!ok) error = "screenshot: cannot write '" + pngFile + "': " + IMG_GetError();
+    return ok;
+}
+
+}  // namespace gh

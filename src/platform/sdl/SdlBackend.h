@@ -1,0 +1,128 @@
+#pragma once
+// SdlBackend: the desktop game's window, renderer, input, audio device and frame loop.
+//
+// The window is resizable and high-DPI aware: the engine's screen size is the drawable size in pixels
+// (Device::setScreenSize), and mouse positions are scaled to match. Input arrives as a phone delivers
+// it: the left mouse button and the first finger are one pointer (press, move, release, in pixels with
+// the origin bottom-left), the wheel scrolls, Escape and Backspace are the Back key. Minimising the
+// window sends the app to the background (applicationPause(true), audio paused, no frames run) and
+// restoring it brings it back; closing it is applicationQuit() and the end of run(). F11 toggles
+// fullscreen.
+//
+// Frames: vsync when the renderer has it, else (and as a backstop) a cap near 60 fps; the engine step
+// comes from the performance counter, a stall counting as 0.1 s at most (FramePacer). A frame whose
+// draw list equals the last presented one is neither drawn nor presented.
+//
+// Lifetime: open() once; then run() (or begin(), frame() until it returns false, end()) with an engine
+// that outlives that call. The backend owns the window, the renderer and the audio device; the audio
+// device is closed in end(), before the engine's mixer can go away. Main thread only.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/DrawList.h"
+#include "platform/sdl/FramePacer.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+
+namespace gh {
+
+class Engine;
+class SdlRenderer;
+struct RgbaImage;
+
+struct SdlOptions {
+    int width = 1280, height = 720;  // window size in screen points
+    bool fullscreen = false;
+    std::string font;                // font setting (family or font file), empty = the default
+    bool vsync = true;
+
+    // "1280x720" (also "1280X720"): true and the numbers when both are 1..16384.
+    static bool parseSize(std::string_view text, int& width, int& height);
+};
+
+class SdlBackend {
+public:
+    // Builds the frame's draw list (the UI model); called at the engine's drawing step.
+    using DrawListSource = std::function<DrawList(const Engine&)>;
+
+    SdlBackend();
+    ~SdlBackend();
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    // Opens the window and its renderer. False, with a one-line `error`, when there is no display or
+    // no renderer at all; nothing is left open then.
+    bool open(const SdlOptions& options, std::string& error);
+
+    // Runs frames until the window is closed. Returns the process exit code (0). The caller flushes
+    // the preference store afterwards.
+    int run(Engine& engine, DrawListSource source);
+
+    // The same loop in steps, for callers that interleave their own work (and tests).
+    void begin(Engine& engine, DrawListSource source);
+    bool frame();  // one pass: events, then a frame unless in the background; false once quit
+    void end();
+
+    bool hasAudio() const { return audio_ != 0; }
+    bool vsync() const { return vsync_; }
+    bool inBackground() const { return background_; }
+    std::string rendererName() const;
+
+    // The last presented frame drawn again and read back (before presenting). False when no frame
+    // was drawn yet or the renderer cannot read pixels.
+    bool readFrame(RgbaImage& out);
+    bool saveScreenshot(const std::string& pngFile, std::string& error);
+
+private:
+    void openAudio();
+    void closeAudio();
+    void handle(const SDL_Event& e);
+    void handleWindowEvent(const SDL_Event& e);
+    void handleKey(const SDL_Event& e);
+    void queuePointer(int kind, float x, float y);
+    void flushMove();
+    void enterBackground();
+    void leaveBackground();
+    void quit();
+    void updateScreenSize();
+    void updateScreenSaver();
+    void toggleFullscreen();
+    void drawStep();
+    static double now();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdlRenderer_ = nullptr;
+    std::unique_ptr<SdlRenderer> renderer_;
+    std::uint32_t audio_ = 0;
+    struct AudioFeed;
+    std::unique_ptr<AudioFeed> feed_;
+    SdlOptions options_;
+    bool vsync_ = false;
+    bool videoStarted_ = false;
+
+    Engine* engine_ = nullptr;
+    DrawListSource source_;
+    FramePacer pacer_;
+    std::unique_ptr<DrawList> last_;  // the list on screen
+    bool redraw_ = true;
+    bool presentPending_ = false;
+    bool quit_ = false;
+    bool background_ = false;
+    int sleepSetting_ = 0;
+
+    // Pointer state: window points to pixels, the one finger that acts as the pointer.
+    int pixelW_ = 1, pixelH_ = 1;
+    float scaleX_ = 1, scaleY_ = 1;
+    bool moveQueued_ = false;
+    float moveX_ = 0, moveY_ = 0;
+    float mouseX_ = 0, mouseY_ = 0;
+    std::int64_t finger_ = -1;
+    bool fingerDown_ = false;
+};
+
+}  // namespace gh

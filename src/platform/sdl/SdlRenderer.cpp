@@ -1,0 +1,269 @@
+#include "platform/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "platform/Log.h"
+#include "platform/Pictures.h"
+#include "platform/sdl/FillShape.h"
+#include "platform/sdl/FontLibrary.h"
+#include "platform/sdl/TextPainter.h"
+
+namespace gh {
+namespace {
+
+constexpr float kReferenceHeight = 1080.f;
+
+Uint8 channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+SDL_Color sdlColor(const Color& c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
+
+float length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+
+bool near(float a, float b) { return std::abs(a - b) < 0.01f; }
+
+// Corners that form an upright rectangle (possibly mirrored), so a plain copy can draw it.
+bool axisAligned(const Vec2 c[4]) {
+    return near(c[0].y, c[1].y) && near(c[3].y, c[2].y) && near(c[0].x, c[3].x) && near(c[1].x, c[2].x);
+}
+
+bool emptyRect(const PixelRect& r) { return !(r.x1 > r.x0) || !(r.y1 > r.y0); }
+
+SDL_Texture* makeTexture(SDL_Renderer* r, int w, int h, const std::uint8_t* rgba) {
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t) return nullptr;
+    SDL_UpdateTexture(t, nullptr, rgba, w * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+bool horizontalRight(TextAlign a) { return a == TextAlign::UpperRight || a == TextAlign::MiddleRight || a == TextAlign::LowerRight; }
+bool horizontalCentre(TextAlign a) { return a == TextAlign::UpperCenter || a == TextAlign::MiddleCenter || a == TextAlign::LowerCenter; }
+bool verticalUpper(TextAlign a) { return a == TextAlign::UpperLeft || a == TextAlign::UpperCenter || a == TextAlign::UpperRight; }
+bool verticalLower(TextAlign a) { return a == TextAlign::LowerLeft || a == TextAlign::LowerCenter || a == TextAlign::LowerRight; }
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, PictureLibrary& pictures, const std::string& font)
+    : renderer_(renderer), pictures_(pictures), fonts_(std::make_unique<FontLibrary>(font)),
+      painter_(std::make_unique<TextPainter>(*fonts_)) {
+    SDL_assert(renderer_ && "SdlRenderer needs a renderer");
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [k, c] : pictureCache_)
+        if (c.texture) SDL_DestroyTexture(c.texture);
+    for (auto& [k, c] : textCache_)
+        if (c.texture) SDL_DestroyTexture(c.texture);
+}
+
+bool SdlRenderer::fontUsable() const { return fonts_->usable(); }
+
+int SdlRenderer::rasterSize(float pixels) {
+    if (!(pixels > 0)) return 1;
+    const int p = static_cast<int>(std::ceil(std::min(pixels, 8192.f)));
+    int pow2 = 1;
+    while (pow2 < p) pow2 <<= 1;
+    const int step = std::max(8, pow2 / 8);
+    return std::min(8192, (p + step - 1) / step * step);
+}
+
+void SdlRenderer::draw(const DrawList& list) {
+    ++frame_;
+    stats_.picturesRasterised = 0;
+    stats_.textsPainted = 0;
+    height_ = list.height;
+    markupScale_ = static_cast<float>(list.height) / kReferenceHeight;
+
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    clipOn_ = false;
+    const SDL_Color clear = sdlColor(list.clear);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+
+    for (const DrawItem& item : list.items) {
+        if (const auto* q = std::get_if<DrawQuad>(&item)) drawQuad(*q);
+        else drawText(std::get<DrawText>(item));
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    clipOn_ = false;
+
+    // The library's copies are no longer needed once they are textures.
+    if (stats_.picturesRasterised > 0) pictures_.releaseRasters();
+    evictUnused();
+    stats_.pictureTextures = static_cast<int>(pictureCache_.size());
+    stats_.textTextures = static_cast<int>(textCache_.size());
+}
+
+bool SdlRenderer::applyClip(const std::optional<PixelRect>& clip) {
+    if (!clip) {
+        if (clipOn_) SDL_RenderSetClipRect(renderer_, nullptr);
+        clipOn_ = false;
+        return true;
+    }
+    if (emptyRect(*clip)) return false;
+    const PixelRect& c = *clip;
+    if (clipOn_ && c.x0 == clip_.x0 && c.y0 == clip_.y0 && c.x1 == clip_.x1 && c.y1 == clip_.y1) return true;
+    SDL_Rect r;
+    r.x = static_cast<int>(std::lround(c.x0));
+    r.y = static_cast<int>(std::lround(height_ - c.y1));
+    r.w = static_cast<int>(std::lround(c.x1)) - r.x;
+    r.h = static_cast<int>(std::lround(height_ - c.y0)) - r.y;
+    if (r.w <= 0 || r.h <= 0) return false;
+    SDL_RenderSetClipRect(renderer_, &r);
+    clipOn_ = true;
+    clip_ = c;
+    return true;
+}
+
+SDL_Texture* SdlRenderer::pictureTexture(const std::string& name, int width, int height) {
+    char size[32];
+    std::snprintf(size, sizeof size, "@%dx%d", width, height);
+    const std::string key = name + size;
+    if (auto it = pictureCache_.find(key); it != pictureCache_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture;
+    }
+    Cached c;
+    c.lastUsed = frame_;
+    if (!pictures_.has(name)) {
+        if (missing_.insert(name).second) logger().error("Renderer: picture '" + name + "' is not in the picture library");
+    } else if (auto raster = pictures_.raster(name, width, height)) {
+        c.texture = makeTexture(renderer_, raster->width, raster->height, raster->rgba.data());
+        c.width = raster->width;
+        c.height = raster->height;
+        if (!c.texture) logger().error("Renderer: cannot make a texture for '" + name + "': " + SDL_GetError());
+        ++stats_.picturesRasterised;
+    } else {
+        const auto errors = pictures_.lastErrors();
+        logger().error("Renderer: cannot rasterise '" + name + "' at " + (size + 1) +
+                       (errors.empty() ? std::string() : ": " + errors.back()));
+    }
+    return pictureCache_.emplace(key, c).first->second.texture;
+}
+
+void SdlRenderer::drawQuad(const DrawQuad& q) {
+    if (q.tint.a <= 0 || !applyClip(q.clip)) return;
+    const float w = length(q.corners[1] - q.corners[0]);
+    const float h = length(q.corners[3] - q.corners[0]);
+    if (w < 0.5f || h < 0.5f) return;
+
+    SDL_Texture* tex = nullptr;
+    if (!q.picture.empty()) {
+        tex = pictureTexture(q.picture, rasterSize(w), rasterSize(h));
+        if (!tex) return;
+    }
+    const SDL_Color tint = sdlColor(q.tint);
+    const bool whole = q.fill == FillMethod::None || q.fillAmount >= 1.f;
+
+    if (whole && axisAligned(q.corners)) {
+        const float x0 = std::min(q.corners[0].x, q.corners[1].x), x1 = std::max(q.corners[0].x, q.corners[1].x);
+        const float y0 = std::min(q.corners[0].y, q.corners[3].y), y1 = std::max(q.corners[0].y, q.corners[3].y);
+        const SDL_FRect dst{x0, height_ - y1, x1 - x0, y1 - y0};
+        if (!tex) {
+            SDL_SetRenderDrawColor(renderer_, tint.r, tint.g, tint.b, tint.a);
+            SDL_RenderFillRectF(renderer_, &dst);
+            return;
+        }
+        int flip = SDL_FLIP_NONE;
+        if (q.corners[1].x < q.corners[0].x) flip |= SDL_FLIP_HORIZONTAL;
+        if (q.corners[3].y < q.corners[0].y) flip |= SDL_FLIP_VERTICAL;
+        SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(tex, tint.a);
+        SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
+
+    // Rotated, skewed or partly filled: triangles over the shown part, the tint in the vertices.
+    const std::vector<QuadPoint> shape = fillTriangles(q.fill, q.fillAmount, q.fillOrigin, q.fillClockwise);
+    if (shape.empty()) return;
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(shape.size());
+    for (const QuadPoint& p : shape) {
+        const Vec2 pos = quadPoint(q.corners, p);
+        vertices.push_back({{pos.x, height_ - pos.y}, tint, {p.u, 1.f - p.v}});
+    }
+    if (tex) {
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+    }
+    SDL_RenderGeometry(renderer_, tex, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+}
+
+const SdlRenderer::Cached& SdlRenderer::textTexture(const DrawText& t, float markupScale) {
+    // Everything that changes the pixels; the position and the label's alpha do not.
+    char style[256];
+    const Color o = t.outline.value_or(Color{0, 0, 0, 0});
+    std::snprintf(style, sizeof style, "|%d|%d|%.2f|%02x%02x%02x|%d|%d|%.2f|%02x%02x%02x%02x|%d|%.3f", t.richText ? 1 : 0,
+                  t.bold ? 1 : 0, t.fontSize, channel(t.color.r), channel(t.color.g), channel(t.color.b),
+                  static_cast<int>(t.align), static_cast<int>(std::ceil(t.box.x1 - t.box.x0)),
+                  t.outline ? t.outlineWidth : 0.f, channel(o.r), channel(o.g), channel(o.b), channel(o.a),
+                  t.outline ? 1 : 0, markupScale);
+    const std::string key = t.markup + style;
+    if (auto it = textCache_.find(key); it != textCache_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second;
+    }
+    Cached c;
+    c.lastUsed = frame_;
+    if (auto img = painter_->paint(t, markupScale)) {
+        c.texture = makeTexture(renderer_, img->width, img->height, img->rgba.data());
+        c.width = img->width;
+        c.height = img->height;
+        c.pad = img->pad;
+        c.blockWidth = img->blockWidth;
+        c.blockHeight = img->blockHeight;
+        ++stats_.textsPainted;
+    }
+    return textCache_.emplace(key, c).first->second;
+}
+
+void SdlRenderer::drawText(const DrawText& t) {
+    if (t.color.a <= 0 || t.markup.empty() || !fonts_->usable() || !applyClip(t.clip)) return;
+    const Cached& c = textTexture(t, markupScale_);
+    if (!c.texture) return;
+
+    // The block's top-left corner in y-up pixels, from the alignment inside the box.
+    const PixelRect& b = t.box;
+    float left = b.x0, top = b.y1;
+    if (horizontalRight(t.align)) left = b.x1 - c.blockWidth;
+    else if (horizontalCentre(t.align)) left = (b.x0 + b.x1 - c.blockWidth) / 2;
+    if (verticalLower(t.align)) top = b.y0 + c.blockHeight;
+    else if (!verticalUpper(t.align)) top = (b.y0 + b.y1 + c.blockHeight) / 2;
+
+    SDL_FRect dst{left - c.pad, height_ - top - c.pad, static_cast<float>(c.width), static_cast<float>(c.height)};
+    SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(c.texture, channel(t.color.a));
+    if (std::abs(t.rotation) < 0.01f) {
+        // Whole pixels keep glyph edges sharp.
+        dst.x = std::round(dst.x);
+        dst.y = std::round(dst.y);
+        SDL_RenderCopyF(renderer_, c.texture, nullptr, &dst);
+        return;
+    }
+    const SDL_FPoint centre{(b.x0 + b.x1) / 2 - dst.x, height_ - (b.y0 + b.y1) / 2 - dst.y};
+    SDL_RenderCopyExF(renderer_, c.texture, nullptr, &dst, -t.rotation, &centre, SDL_FLIP_NONE);
+}
+
+void SdlRenderer::evictUnused() {
+    auto sweep = [&](std::unordered_map<std::string, Cached>& cache) {
+        for (auto it = cache.begin(); it != cache.end();) {
+            if (it->second.lastUsed + kKeepUnusedFrames < frame_) {
+                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                it = cache.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    };
+    sweep(pictureCache_);
+    sweep(textCache_);
+}
+
+}  // namespace gh

@@ -1,0 +1,91 @@
+#pragma once
+// SdlRenderer: draws a DrawList with an SDL_Renderer (hardware or software).
+//
+// Pictures become textures rasterised by the picture library at the size a quad covers on screen,
+// rounded up to steps (rasterSize) so that a resize or a small scale change reuses what exists.
+// Labels are laid out and drawn once into a texture (TextPainter) and copied while they do not change.
+// Both caches are keyed by content; entries that no frame used for kKeepUnusedFrames frames are freed.
+//
+// Coordinates: the DrawList is in pixels with the origin bottom-left and y up; SDL's is top-left and
+// y down, so every y becomes list.height - y.
+//
+// Ownership: the SDL_Renderer and the PictureLibrary belong to the caller and must outlive this
+// object; the textures belong to it and are destroyed with it. Main thread only.
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+#include "platform/DrawList.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace gh {
+
+class PictureLibrary;
+class FontLibrary;
+class TextPainter;
+
+class SdlRenderer {
+public:
+    static constexpr std::uint64_t kKeepUnusedFrames = 180;
+
+    // `font`: the font setting (a family or a font file; empty = the default, see FontLibrary).
+    SdlRenderer(SDL_Renderer* renderer, PictureLibrary& pictures, const std::string& font);
+    ~SdlRenderer();
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    // Clears the target with list.clear and draws every item in order. Does not present.
+    void draw(const DrawList& list);
+
+    // What the last draw() did, and what the caches hold.
+    struct Stats {
+        int picturesRasterised = 0;  // picture textures made in the last frame
+        int textsPainted = 0;        // label textures made in the last frame
+        int pictureTextures = 0;     // held now
+        int textTextures = 0;        // held now
+    };
+    const Stats& stats() const { return stats_; }
+
+    // Picture names a DrawList asked for that the library does not have (each is logged once).
+    const std::set<std::string>& missingPictures() const { return missing_; }
+    bool fontUsable() const;
+
+    // The raster edge length used for a picture shown `pixels` long: at least the shown size, rounded
+    // up to a step of about an eighth of it (never below 8), so sizes within a step share one raster.
+    static int rasterSize(float pixels);
+
+private:
+    struct Cached {
+        SDL_Texture* texture = nullptr;  // null: nothing to draw (cached so it is not retried each frame)
+        int width = 0, height = 0;
+        int pad = 0, blockWidth = 0, blockHeight = 0;  // labels only
+        std::uint64_t lastUsed = 0;
+    };
+
+    void drawQuad(const DrawQuad& q);
+    void drawText(const DrawText& t);
+    bool applyClip(const std::optional<PixelRect>& clip);
+    SDL_Texture* pictureTexture(const std::string& name, int width, int height);
+    const Cached& textTexture(const DrawText& t, float markupScale);
+    void evictUnused();
+
+    SDL_Renderer* renderer_;
+    PictureLibrary& pictures_;
+    std::unique_ptr<FontLibrary> fonts_;
+    std::unique_ptr<TextPainter> painter_;
+    std::unordered_map<std::string, Cached> pictureCache_;
+    std::unordered_map<std::string, Cached> textCache_;
+    std::set<std::string> missing_;
+    Stats stats_;
+    std::uint64_t frame_ = 0;
+    int height_ = 0;        // of the list being drawn, for the y flip
+    float markupScale_ = 1;  // of the list being drawn
+    bool clipOn_ = false;
+    PixelRect clip_{};
+};
+
+}  // namespace gh
