@@ -1,0 +1,10 @@
+#include "progress/ProgressComponents.h"
+
+#include "platform/Binder.h"
+#include "progress/GlobalVariables.h"
+
+namespace gh {
+
+void registerProgressComponents() { registerComponent<GlobalVariables>("GlobalVariables"); }
+
+}  // namespace gh

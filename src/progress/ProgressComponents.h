@@ -1,0 +1,6 @@
+#pragma once
+// Registers the progress components (GlobalVariables) so that scene data can name them and their
+// class-wide fields take part in resetClassFields(). Idempotent; call once at start-up (and in tests).
+namespace gh {
+void registerProgressComponents();
+}

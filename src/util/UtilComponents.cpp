@@ -1,0 +1,16 @@
+#include "util/UtilComponents.h"
+
+#include "platform/Binder.h"
+#include "util/FPS_Counter.h"
+#include "util/PowerFitter.h"
+#include "util/SetSortingLayer.h"
+
+namespace gh {
+
+void registerUtilComponents() {
+    registerComponent<PowerFitter>("PowerFitter");
+    registerComponent<SetSortingLayer>("SetSortingLayer");
+    registerComponent<FPS_Counter>("FPS_Counter");
+}
+
+}  // namespace gh
