@@ -1,0 +1,188 @@
+#include "app/App.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string_view>
+#include <system_error>
+
+#include "app/Driver.h"
+#include "app/Registration.h"
+#include "platform/Clock.h"
+#include "platform/Engine.h"
+#include "platform/EventSystem.h"
+#include "platform/Log.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Random.h"
+#include "platform/UiDraw.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/sdl/SdlBackend.h"
+
+namespace gh {
+
+namespace {
+
+// --- back ends --------------------------------------------------------------------------------------------
+
+// The headless session: the driver reads commands from the script, then (with --drive, or when no script
+// was given) from stdin, until a quit or the end of the input.
+int runHeadless(App& app) {
+    const AppOptions& o = app.options();
+    logger().setEcho(o.logStderr);
+    // Answers go to the real stdout; anything else that writes to stdout (a library, a stray print)
+    // lands on stderr instead, so the answer stream stays one JSON object a line.
+    int answerFd = ::dup(STDOUT_FILENO);
+    std::FILE* answers = answerFd >= 0 ? ::fdopen(answerFd, "w") : nullptr;
+    if (!answers) {
+        std::fprintf(stderr, "griddlehouse: cannot open the answer stream\n");
+        return 1;
+    }
+    std::fflush(stdout);
+    ::dup2(STDERR_FILENO, STDOUT_FILENO);
+
+    std::string error;
+    if (!app.start(1920, 1080, error)) {
+        std::fprintf(stderr, "griddlehouse: %s\n", error.c_str());
+        std::fclose(answers);
+        return 1;
+    }
+    HeadlessBackend backend(app.engine());
+    Driver driver(app.engine(), backend);
+    if (!o.script.empty()) {
+        std::ifstream script(o.script);
+        if (!script) {
+            std::fprintf(stderr, "griddlehouse: cannot read the script %s\n", o.script.c_str());
+            std::fclose(answers);
+            return 1;
+        }
+        driver.run(script, answers);
+    }
+    if (!driver.quitRequested() && (o.drive || o.script.empty())) driver.run(std::cin, answers);
+    app.shutdown();
+    std::fclose(answers);
+    return 0;
+}
+
+// The desktop game: a window first (so a machine without a display is told at once), then the engine
+// at the window's size.
+int runDesktop(App& app) {
+    const AppOptions& o = app.options();
+    SdlOptions window;
+    if (o.windowWidth > 0) {
+        window.width = o.windowWidth;
+        window.height = o.windowHeight;
+    }
+    window.fullscreen = o.fullscreen;
+    SdlBackend backend;
+    std::string error;
+    if (!backend.open(window, error)) {
+        std::fprintf(stderr,
+                     "griddlehouse: cannot open a window (%s); use --headless to run without one, or start the game "
+                     "under xvfb-run\n",
+                     error.c_str());
+        return 1;
+    }
+    if (!app.start(window.width, window.height, error)) {
+        std::fprintf(stderr, "griddlehouse: %s\n", error.c_str());
+        return 1;
+    }
+    int code = backend.run(app.engine(), [](const Engine& e) { return buildDrawList(e); });
+    // Closing the window already sent the quit notification.
+    app.shutdown(false);
+    return code;
+}
+
+// A back end is a table entry chosen by name; the headless one is never picked unless asked for.
+struct BackendEntry {
+    std::string_view name;
+    int (*run)(App& app);
+    bool onlyByName;
+};
+
+constexpr BackendEntry kBackends[] = {
+    {"sdl", &runDesktop, false},
+    {"headless", &runHeadless, true},
+};
+
+const BackendEntry* chooseBackend(const AppOptions& o) {
+    for (const auto& b : kBackends)
+        if (o.headless ? b.name == "headless" : !b.onlyByName) return &b;
+    return nullptr;
+}
+
+}  // namespace
+
+// --- the app ------------------------------------------------------------------------------------------------
+
+App::App(AppOptions options) : options_(std::move(options)) {}
+
+App::~App() { shutdown(); }
+
+bool App::start(int width, int height, std::string& error) {
+    EngineConfig config = EngineConfig::defaults();
+    if (!options_.dataDir.empty()) config.userDir = options_.dataDir;
+    config.resourcesOverlay = options_.resources;
+    config.screenWidth = width;
+    config.screenHeight = height;
+
+    std::error_code ec;
+    std::filesystem::create_directories(config.userDir, ec);
+    if (ec || !std::filesystem::is_directory(config.userDir)) {
+        error = "cannot use the data folder " + config.userDir.string() + ": " + ec.message();
+        return false;
+    }
+    if (!std::filesystem::is_directory(config.dataDir / "scenes")) {
+        error = "no game data in " + config.dataDir.string() + " (set GH_DATA_DIR to the data folder)";
+        return false;
+    }
+
+    engine_ = std::make_unique<Engine>(config);
+    // A broken preferences file is set aside and reported by the store; the game starts fresh.
+    prefs().open(config.userDir / "prefs.json");
+    if (options_.seed) gh::random().seed(*options_.seed);
+    if (options_.clock) gh::clock().set(*options_.clock);
+    registerAllComponents();
+    installEventSystem(*engine_);
+
+    std::string scene = options_.scene.empty() ? kFirstScene : options_.scene;
+    std::int64_t cursor = logger().nextIndex();
+    if (!engine_->loadSceneNow(scene)) {
+        error = "cannot load the scene '" + scene + "'";
+        for (const auto& line : logger().linesSince(cursor))
+            if (line.level == LogLevel::Error) error = line.text;
+        return false;
+    }
+    started_ = true;
+    return true;
+}
+
+void App::shutdown(bool notifyQuit) {
+    if (shutDown_ || !started_) return;
+    shutDown_ = true;
+    if (notifyQuit) engine_->applicationQuit();
+    prefs().Save();
+}
+
+int runApp(int argc, const char* const* argv) {
+    ParseResult parsed = parseCommandLine(argc, argv);
+    if (parsed.outcome == ParseOutcome::Error) {
+        std::fprintf(stderr, "griddlehouse: %s\n", parsed.error.c_str());
+        return 2;
+    }
+    if (parsed.outcome == ParseOutcome::Help) {
+        std::fputs(usageText().c_str(), stdout);
+        return 0;
+    }
+    const BackendEntry* backend = chooseBackend(parsed.options);
+    if (!backend) {
+        std::fprintf(stderr, "griddlehouse: no back end for this run\n");
+        return 1;
+    }
+    App app(std::move(parsed.options));
+    return backend->run(app);
+}
+
+}  // namespace gh

@@ -1,0 +1,788 @@
+#include "app/Driver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/DriverArgs.h"
+#include "app/JsonValue.h"
+#include "platform/Binder.h"
+#include "platform/Button.h"
+#include "platform/Canvas.h"
+#include "platform/Clock.h"
+#include "platform/Device.h"
+#include "platform/Engine.h"
+#include "platform/EventSystem.h"
+#include "platform/FieldTraits.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Random.h"
+#include "platform/SoundLog.h"
+#include "platform/Text.h"
+#include "platform/UiDraw.h"
+#include "platform/headless/HeadlessBackend.h"
+
+namespace gh {
+
+using json = nlohmann::ordered_json;
+
+namespace {
+
+// Largest single advance: about 46 hours of game time; a typo like 1e9 frames should not hang a test.
+constexpr std::int64_t kMaxFrames = 10'000'000;
+
+const char* prefTypeName(PreferenceStore::Type t) {
+    switch (t) {
+        case PreferenceStore::Type::Int: return "int";
+        case PreferenceStore::Type::Float: return "float";
+        case PreferenceStore::Type::Text: return "text";
+    }
+    return "?";
+}
+
+json prefValue(const PreferenceStore::Entry& e) {
+    switch (e.type) {
+        case PreferenceStore::Type::Int: return e.i;
+        case PreferenceStore::Type::Float: return valueToJson(Value(e.f));
+        case PreferenceStore::Type::Text: return e.s;
+    }
+    return nullptr;
+}
+
+struct KeyName {
+    std::string_view name;
+    Key key;
+};
+constexpr KeyName kKeys[] = {
+    {"back", Key::Back},   {"escape", Key::Back}, {"backspace", Key::Back}, {"space", Key::Space},
+    {"enter", Key::Enter}, {"left", Key::Left},   {"right", Key::Right},     {"up", Key::Up},
+    {"down", Key::Down},   {"1", Key::Num1},      {"2", Key::Num2},          {"3", Key::Num3},
+    {"4", Key::Num4},      {"5", Key::Num5},      {"6", Key::Num6},          {"7", Key::Num7},
+    {"8", Key::Num8},      {"9", Key::Num9},      {"0", Key::Num0},          {"q", Key::Q},
+    {"w", Key::W},         {"e", Key::E},         {"r", Key::R},             {"t", Key::T},
+    {"y", Key::Y},         {"u", Key::U},         {"i", Key::I},             {"o", Key::O},
+    {"p", Key::P},         {"a", Key::A},         {"s", Key::S},             {"d", Key::D},
+    {"f", Key::F},         {"g", Key::G},         {"h", Key::H},             {"j", Key::J},
+    {"k", Key::K},         {"l", Key::L},         {"z", Key::Z},             {"x", Key::X},
+    {"c", Key::C},         {"v", Key::V},         {"b", Key::B},             {"n", Key::N},
+    {"m", Key::M},         {"f11", Key::F11},
+};
+
+std::string joinNames(const std::vector<std::string>& names) {
+    std::string out;
+    for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out.empty() ? "none" : out;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+
+struct Driver::Impl {
+    using Handler = bool (Impl::*)(const json& cmd, json& answer, std::string& error);
+
+    Impl(Engine& e, HeadlessBackend& b) : engine(e), backend(b) {}
+
+    Engine& engine;
+    HeadlessBackend& backend;
+    bool quit = false;
+    std::size_t urlsSeen = 0;
+
+    static const std::map<std::string, Handler, std::less<>>& commands();
+    static std::vector<std::string> commandNames();
+
+    GameObject* object(const json& cmd, const char* key, std::string& error) const {
+        std::string path;
+        if (!Args(cmd, error).text(key, path)) return nullptr;
+        GameObject* o = Driver::resolve(engine, path);
+        if (!o) error = "no object at '" + path + "'";
+        return o;
+    }
+    Component* component(GameObject& obj, const std::string& type, std::string& error) const {
+        Component* c = obj.componentByType(type);
+        if (!c) {
+            std::vector<std::string> names;
+            for (const auto& comp : obj.components()) names.push_back(comp->typeName());
+            error = "'" + obj.path() + "' has no component '" + type + "' (it has: " + joinNames(names) + ")";
+        }
+        return c;
+    }
+    FieldContext fieldContext() const {
+        FieldContext ctx;
+        ctx.resolveObject = [this](std::string_view p) { return Driver::resolve(engine, p); };
+        return ctx;
+    }
+    // A text argument naming an object becomes the object for operations that take one.
+    bool objectArgument(const Value& in, Value& out, std::string& error) const {
+        if (!in.isString() || in.asString().empty()) {
+            out = in;
+            return true;
+        }
+        GameObject* o = Driver::resolve(engine, in.asString());
+        if (!o) {
+            error = "argument: no object at '" + in.asString() + "'";
+            return false;
+        }
+        out = Value(ObjectValue{o});
+        return true;
+    }
+    void runFrames(int n) { backend.advanceFrames(n); }
+
+    // --- time and input ---
+    bool cmdAdvance(const json& cmd, json& answer, std::string& error);
+    bool cmdTap(const json& cmd, json& answer, std::string& error);
+    bool cmdTapAt(const json& cmd, json& answer, std::string& error);
+    bool tapPixel(Vec2 px, json& answer);
+    bool cmdKey(const json& cmd, json& answer, std::string& error);
+    bool cmdApp(const json& cmd, json& answer, std::string& error);
+    bool cmdMessage(const json& cmd, json& answer, std::string& error);
+    // --- scenes and objects ---
+    bool cmdLoadScene(const json& cmd, json& answer, std::string& error);
+    bool cmdScene(const json& cmd, json& answer, std::string& error);
+    bool cmdGet(const json& cmd, json& answer, std::string& error);
+    bool cmdTree(const json& cmd, json& answer, std::string& error);
+    bool cmdField(const json& cmd, json& answer, std::string& error);
+    bool cmdStatic(const json& cmd, json& answer, std::string& error);
+    bool cmdCall(const json& cmd, json& answer, std::string& error);
+    // --- services ---
+    bool cmdPrefs(const json& cmd, json& answer, std::string& error);
+    bool cmdSetPref(const json& cmd, json& answer, std::string& error);
+    bool cmdDeletePref(const json& cmd, json& answer, std::string& error);
+    bool cmdLog(const json& cmd, json& answer, std::string& error);
+    bool cmdSounds(const json& cmd, json& answer, std::string& error);
+    bool cmdUrls(const json& cmd, json& answer, std::string& error);
+    bool cmdRandom(const json& cmd, json& answer, std::string& error);
+    bool cmdClock(const json& cmd, json& answer, std::string& error);
+    bool cmdScreen(const json& cmd, json& answer, std::string& error);
+    bool cmdDevice(const json& cmd, json& answer, std::string& error);
+    bool cmdScreenshot(const json& cmd, json& answer, std::string& error);
+    bool cmdQuit(const json& cmd, json& answer, std::string& error);
+
+    json treeNode(const GameObject& o, std::int64_t depth) const;
+    json describeObject(const GameObject& o) const;
+    void describeUi(const GameObject& o, json& answer) const;
+};
+
+const std::map<std::string, Driver::Impl::Handler, std::less<>>& Driver::Impl::commands() {
+    static const std::map<std::string, Handler, std::less<>> table = {
+        {"advance", &Impl::cmdAdvance},     {"key", &Impl::cmdKey},
+        {"tap", &Impl::cmdTap},             {"tapAt", &Impl::cmdTapAt},
+        {"screenshot", &Impl::cmdScreenshot},
+        {"app", &Impl::cmdApp},             {"message", &Impl::cmdMessage},
+        {"loadScene", &Impl::cmdLoadScene}, {"scene", &Impl::cmdScene},
+        {"get", &Impl::cmdGet},             {"tree", &Impl::cmdTree},
+        {"field", &Impl::cmdField},         {"static", &Impl::cmdStatic},
+        {"call", &Impl::cmdCall},           {"prefs", &Impl::cmdPrefs},
+        {"setPref", &Impl::cmdSetPref},     {"deletePref", &Impl::cmdDeletePref},
+        {"log", &Impl::cmdLog},             {"sounds", &Impl::cmdSounds},
+        {"urls", &Impl::cmdUrls},           {"random", &Impl::cmdRandom},
+        {"clock", &Impl::cmdClock},         {"screen", &Impl::cmdScreen},
+        {"device", &Impl::cmdDevice},       {"quit", &Impl::cmdQuit},
+    };
+    return table;
+}
+
+std::vector<std::string> Driver::Impl::commandNames() {
+    std::vector<std::string> names;
+    for (const auto& [name, h] : commands()) names.push_back(name);
+    return names;
+}
+
+// --- time and input -----------------------------------------------------------------------------------
+
+bool Driver::Impl::cmdAdvance(const json& cmd, json& answer, std::string& error) {
+    Args a(cmd, error);
+    bool hasFrames = a.has("frames"), hasSeconds = a.has("seconds");
+    if (hasFrames == hasSeconds) {
+        error = "advance: give either 'frames' or 'seconds'";
+        return false;
+    }
+    std::int64_t frames = 0;
+    if (hasFrames) {
+        if (!a.integer("frames", frames, 0, kMaxFrames)) return false;
+    } else {
+        double seconds = 0;
+        if (!a.number("seconds", seconds, 0, static_cast<double>(kMaxFrames) / HeadlessBackend::kFramesPerSecond))
+            return false;
+        frames = HeadlessBackend::framesFor(seconds);
+    }
+    runFrames(static_cast<int>(frames));
+    answer["frames"] = frames;
+    answer["time"] = engine.time();
+    answer["frame"] = engine.frameCount();
+    return true;
+}
+
+// Press and release at one pixel through the input queue, as a finger would; the event system handles
+// both in the next frame. The answer names what the press lands on, seen as the frame will see it.
+bool Driver::Impl::tapPixel(Vec2 px, json& answer) {
+    engine.forEachObject([](GameObject& o) {
+        if (auto* c = o.GetComponent<Canvas>(); c && o.activeInHierarchy()) c->fit();
+    });
+    GameObject* hit = hitTest(px);
+    GameObject* button = buttonAt(px);
+    answer["hit"] = hit ? json(hit->path()) : json(nullptr);
+    answer["button"] = button ? json(button->path()) : json(nullptr);
+    answer["pixel"] = vecToJson(px);
+    engine.input().queuePointer({Input::PointerEvent::Kind::Press, px});
+    engine.input().queuePointer({Input::PointerEvent::Kind::Release, px});
+    runFrames(1);
+    return true;
+}
+
+bool Driver::Impl::cmdTap(const json& cmd, json& answer, std::string& error) {
+    GameObject* o = object(cmd, "path", error);
+    if (!o) return false;
+    PixelRect r = pixelBounds(*o);
+    return tapPixel({(r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2}, answer);
+}
+
+bool Driver::Impl::cmdTapAt(const json& cmd, json& answer, std::string& error) {
+    Args a(cmd, error);
+    double x = 0, y = 0;
+    if (!a.number("x", x, -1e6, 1e6) || !a.number("y", y, -1e6, 1e6)) return false;
+    // Every top-level canvas covers the screen from its bottom-left corner; the first one drawn maps
+    // canvas units to pixels.
+    Canvas* canvas = nullptr;
+    forEachUiNode(engine, [&](const UiNode& n) {
+        if (!canvas && n.canvas) canvas = const_cast<Canvas*>(n.canvas);
+    });
+    if (!canvas) {
+        error = "tapAt: no active canvas to measure canvas units with";
+        return false;
+    }
+    canvas->fit();
+    return tapPixel(canvas->canvasToScreen({static_cast<float>(x), static_cast<float>(y)}), answer);
+}
+
+bool Driver::Impl::cmdKey(const json& cmd, json& answer, std::string& error) {
+    Args a(cmd, error);
+    std::string name, action = "press";
+    if (!a.text("key", name) || !a.optionalText("action", action)) return false;
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    const KeyName* key = nullptr;
+    for (const auto& k : kKeys)
+        if (k.name == name) key = &k;
+    if (!key) {
+        error = "key: unknown key '" + name + "' (back, space, enter, arrows left/right/up/down, 0-9, a-z, f11)";
+        return false;
+    }
+    Input& in = engine.input();
+    if (action == "down") {
+        in.queueKeyDown(key->key);
+    } else if (action == "up") {
+        in.queueKeyUp(key->key);
+    } else if (action == "press") {
+        in.queueKeyDown(key->key);
+        runFrames(1);
+        in.queueKeyUp(key->key);
+    } else {
+        error = "key: action must be down, up or press, not '" + action + "'";
+        return false;
+    }
+    answer["key"] = std::string(key->name);
+    answer["action"] = action;
+    return true;
+}
+
+bool Driver::Impl::cmdApp(const json& cmd, json& answer, std::string& error) {
+    std::string event;
+    if (!Args(cmd, error).text("event", event)) return false;
+    if (event == "pause") engine.applicationPause(true);
+    else if (event == "resume") engine.applicationPause(false);
+    else if (event == "quit") engine.applicationQuit();
+    else {
+        error = "app: event must be pause, resume or quit, not '" + event + "'";
+        return false;
+    }
+    answer["paused"] = engine.paused();
+    return true;
+}
+
+bool Driver::Impl::cmdMessage(const json& cmd, json& answer, std::string& error) {
+    Args a(cmd, error);
+    std::string object, method;
+    if (!a.text("object", object) || !a.text("method", method)) return false;
+    Value arg = cmd.contains("arg") ? jsonToValue(cmd["arg"]) : Value();
+    if (!engine.Find(object)) {
+        error = "message: no active object named '" + object + "'";
+        return false;
+    }
+    if (!engine.sendMessage(object, method, arg)) {
+        error = "message: '" + object + "' has no component with the operation '" + method + "'";
+        return false;
+    }
+    (void)answer;
+    return true;
+}
+
+// --- scenes and objects ---------------------------------------------------------------------------------
+
+bool Driver::Impl::cmdLoadScene(const json& cmd, json& answer, std::string& error) {
+    std::string name;
+    if (!Args(cmd, error).text("name", name)) return false;
+    std::int64_t cursor = logger().nextIndex();
+    engine.LoadScene(name);
+    runFrames(1);
+    std::string failure = "Scene '" + name + "' couldn't be loaded";
+    for (const auto& line : logger().linesSince(cursor)) {
+        if (line.text.rfind(failure, 0) == 0) {
+            error = "loadScene: " + line.text;
+            return false;
+        }
+    }
+    answer["name"] = engine.currentSceneName();
+    return true;
+}
+
+bool Driver::Impl::cmdScene(const json&, json& answer, std::string&) {
+    answer["name"] = engine.currentSceneName();
+    auto roots = json::array();
+    if (Scene* s = engine.currentScene())
+        for (const auto& r : s->roots())
+            if (!r->destroyed()) roots.push_back(r->name());
+    auto survivors = json::array();
+    for (const auto& r : engine.persistentScene().roots())
+        if (!r->destroyed()) survivors.push_back(r->name());
+    answer["roots"] = roots;
+    answer["survivors"] = survivors;
+    return true;
+}
+
+// The interface parts of an object: null for what it does not have.
+void Driver::Impl::describeUi(const GameObject& o, json& a) const {
+    const Image* image = o.GetComponent<Image>();
+    const Text* text = o.GetComponent<Text>();
+    const Button* button = o.GetComponent<Button>();
+    a["text"] = text ? json(text->text) : json(nullptr);
+    a["sprite"] = image ? json(image->sprite.name) : json(nullptr);
+    a["fill"] = image ? json(tidyNumber(static_cast<float>(image->fillAmount))) : json(nullptr);
+    a["color"] = image ? json(formatColor(image->color)) : text ? json(formatColor(text->color)) : json(nullptr);
+    a["enabled"] = image ? json(image->enabled()) : text ? json(text->enabled()) : json(nullptr);
+    a["outline"] = text ? json(formatColor(text->outlineColor)) : json(nullptr);
+    a["outlineWidth"] = text ? json(tidyNumber(text->outlineWidth)) : json(nullptr);
+    a["interactable"] = button ? json(button->interactable) : json(nullptr);
+}
+
+json Driver::Impl::describeObject(const GameObject& o) const {
+    json a;
+    a["exists"] = true;
+    a["path"] = o.path();
+    a["active"] = o.activeSelf();
+    a["activeInHierarchy"] = o.activeInHierarchy();
+    a["position"] = vecToJson(o.localPosition());
+    a["worldPosition"] = vecToJson(o.worldPosition());
+    a["anchoredPosition"] = vecToJson(o.anchoredPosition());
+    a["scale"] = vecToJson(o.localScale);
+    a["size"] = vecToJson(o.rectSize());
+    auto children = json::array();
+    for (const auto& c : o.children())
+        if (!c->destroyed()) children.push_back(c->name());
+    a["childCount"] = children.size();
+    a["children"] = children;
+    describeUi(o, a);
+    return a;
+}
+
+bool Driver::Impl::cmdGet(const json& cmd, json& answer, std::string& error) {
+    std::string path;
+    if (!Args(cmd, error).text("path", path)) return false;
+    GameObject* o = Driver::resolve(engine, path);
+    if (!o) {
+        answer["exists"] = false;
+        return true;
+    }
+    json described = describeObject(*o);
+    for (auto& [k, v] : described.items()) answer[k] = v;
+    return true;
+}
+
+json Driver::Impl::treeNode(const GameObject& o, std::int64_t depth) const {
+    json node;
+    node["name"] = o.name();
+    node["active"] = o.activeSelf();
+    auto comps = json::array();
+    for (const auto& c : o.components()) comps.push_back(c->typeName());
+    node["components"] = comps;
+    auto children = json::array();
+    if (depth != 0) {
+        for (const auto& c : o.children())
+            if (!c->destroyed()) children.push_back(treeNode(*c, depth < 0 ? depth : depth - 1));
+    } else if (o.childCount() > 0) {
+        node["childCount"] = o.childCount();  // cut off here; says that there is more below
+    }
+    node["children"] = children;
+    return node;
+}
+
+bool Driver::Impl::cmdTree(const json& cmd, json& answer, std::string& error) {
+    Args a(cmd, error);
+    std::int64_t depth = -1;
+    if (!a.optionalInteger("depth", depth, 0, std::numeric_limits<int>::max())) return false;
+    if (!a.has("path")) {
+        // The whole world: a node for the current scene whose children are its roots, then the survivors.
+        answer["name"] = engine.currentSceneName();
+        answer["active"] = true;
+        answer["components"] = json::array();
+        auto roots = json::array();
+        engine.forEachRoot([&](GameObject& r) {
+            if (!r.destroyed()) roots.push_back(treeNode(r, depth < 0 ? depth : depth - 1));
+        });
+        answer["children"] = roots;
+        return true;
+    }
+    GameObject* o = object(cmd, "path", error);
+    if (!o) return false;
+    json node = treeNode(*o, depth);
+    for (auto& [k, v] : node.items()) answer[k] = v;
+    return true;
+}
+
+bool Driver::Impl::cmdField(const json& cmd, json& answer, std::string& error) {
+    Args a(cmd, error);
+    std::string type, name;
+    GameObject* o = object(cmd, "path", error);
+    if (!o || !a.text("component", type) || !a.text("name", name)) return false;
+    Component* c = component(*o, type, error);
+    if (!c) return false;
+    const FieldInfo* f = c->type().findField(name);
+    if (!f) {
+        std::vector<std::string> names;
+        for (const auto& fi : c->type().fields) names.push_back(fi.name);
+        error = type + " has no field '" + name + "' (fields: " + joinNames(names) + ")";
+        return false;
+    }
+    if (cmd.contains("set")) {
+        std::string why;
+        if (!f->set(*c, jsonToValue(cmd["set"]), fieldContext(), why)) {
+            error = type + "." + name + ": " + why;
+            return false;
+        }
+    }
+    answer["type"] = f->typeName;
+    answer["value"] = valueToJson(f->get(*c));
+    return true;
+}
+
+bool Driver::Impl::cmdStatic(const json& cmd, json& answer, std::string& error) {
+    Args a(cmd, error);
+    std::string cls, name;
+    if (!a.text("class", cls) || !a.text("name", name)) return false;
+    const ClassFieldInfo* f = TypeRegistry::instance().findClassField(cls, name);
+    if (!f) {
+        std::vector<std::string> names;
+        for (const ClassFieldInfo* cf : TypeRegistry::instance().classFields())
+            if (cf->className == cls) names.push_back(cf->name);
+        error = "no class-wide field '" + cls + "." + name + "' (fields of " + cls + ": " + joinNames(names) + ")";
+        return false;
+    }
+    if (!f->get) {
+        error = cls + "." + name + " has a type the driver cannot read or write";
+        return false;
+    }
+    if (cmd.contains("set")) {
+        std::string why;
+        if (!f->set(jsonToValue(cmd["set"]), why)) {
+            error = cls + "." + name + ": " + why;
+            return false;
+        }
+    }
+    answer["value"] = valueToJson(f->get());
+    return true;
+}
+
+bool Driver::Impl::cmdCall(const json& cmd, json& answer, std::string& error) {
+    Args a(cmd, error);
+    std::string type, op;
+    GameObject* o = object(cmd, "path", error);
+    if (!o || !a.optionalText("component", type) || !a.text("op", op)) return false;
+    Value arg = cmd.contains("arg") ? jsonToValue(cmd["arg"]) : Value();
+
+    std::vector<Ref<Component>> targets;
+    if (!type.empty()) {
+        Component* c = component(*o, type, error);
+        if (!c) return false;
+        targets.emplace_back(c);
+    } else {
+        for (const auto& c : o->components())
+            if (c->type().findOp(op) || c->type().findSequence(op)) targets.emplace_back(c.get());
+        if (targets.empty()) {
+            error = "no component of '" + o->path() + "' has the operation '" + op + "'";
+            return false;
+        }
+    }
+    int calls = 0;
+    for (auto& ref : targets) {
+        Component* c = ref.get();
+        if (!c) continue;  // an earlier call destroyed it
+        const OpInfo* info = c->type().findOp(op);
+        const SequenceInfo* seq = info ? nullptr : c->type().findSequence(op);
+        if (!info && !seq) {
+            std::vector<std::string> names;
+            for (const auto& oi : c->type().ops) names.push_back(oi.name);
+            for (const auto& si : c->type().sequences) names.push_back(si.name);
+            error = c->typeName() + " has no operation '" + op + "' (operations: " + joinNames(names) + ")";
+            return false;
+        }
+        ArgKind kind = info ? info->arg : seq->arg;
+        Value in = arg, converted;
+        if (kind == ArgKind::Object && !objectArgument(arg, in, error)) return false;
+        std::string why;
+        if (!convertArg(kind, in, converted, why)) {
+            error = c->typeName() + "." + op + ": bad argument: " + why;
+            return false;
+        }
+        bool done = info ? c->call(op, converted) : c->StartSequence(op, converted);
+        if (!done) {
+            error = c->typeName() + "." + op + " did not run (see the log)";
+            return false;
+        }
+        ++calls;
+    }
+    answer["calls"] = calls;
+    return true;
+}
+
+// --- services ---------------------------------------------------------------------------------------------
+
+bool Driver::Impl::cmdPrefs(const json&, json& answer, std::string&) {
+    auto out = json::object();
+    for (const auto& [key, e] : prefs().entries()) out[key] = {{"type", prefTypeName(e.type)}, {"value", prefValue(e)}};
+    answer["prefs"] = out;
+    return true;
+}
+
+bool Driver::Impl::cmdSetPref(const json& cmd, json& answer, std::string& error) {
+    Args a(cmd, error);
+    std::string key, type;
+    if (!a.text("key", key) || !a.text("type", type)) return false;
+    if (type == "int") {
+        std::int64_t v = 0;
+        if (!a.integer("value", v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()))
+            return false;
+        prefs().SetInt(key, static_cast<std::int32_t>(v));
+    } else if (type == "float") {
+        double v = 0;
+        if (!a.number("value", v, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max())) return false;
+        prefs().SetFloat(key, static_cast<float>(v));
+    } else if (type == "text") {
+        std::string v;
+        if (!a.text("value", v)) return false;
+        prefs().SetString(key, v);
+    } else {
+        error = "setPref: type must be int, float or text, not '" + type + "'";
+        return false;
+    }
+    if (!prefs().Save()) {
+        error = "setPref: written but not saved to " + prefs().file().string() + " (see the log)";
+        return false;
+    }
+    answer["key"] = key;
+    return true;
+}
+
+bool Driver::Impl::cmdDeletePref(const json& cmd, json& answer, std::string& error) {
+    std::string key;
+    if (!Args(cmd, error).text("key", key)) return false;
+    answer["existed"] = prefs().HasKey(key);
+    prefs().DeleteKey(key);
+    if (!prefs().Save()) {
+        error = "deletePref: deleted but not saved to " + prefs().file().string() + " (see the log)";
+        return false;
+    }
+    return true;
+}
+
+bool Driver::Impl::cmdLog(const json& cmd, json& answer, std::string& error) {
+    std::int64_t since = 0;
+    if (!Args(cmd, error).optionalInteger("since", since, 0, std::numeric_limits<std::int64_t>::max())) return false;
+    auto lines = json::array();
+    for (const auto& l : logger().linesSince(since))
+        lines.push_back({{"index", l.index}, {"level", std::string(logLevelName(l.level))}, {"text", l.text}});
+    answer["lines"] = lines;
+    answer["next"] = logger().nextIndex();
+    return true;
+}
+
+bool Driver::Impl::cmdSounds(const json&, json& answer, std::string&) {
+    auto out = json::array();
+    for (const auto& e : takeSoundEvents()) out.push_back({{"op", e.op}, {"source", e.source}, {"action", e.action}});
+    answer["sounds"] = out;
+    return true;
+}
+
+bool Driver::Impl::cmdUrls(const json&, json& answer, std::string&) {
+    // A cursor rather than takeOpenedUrls: the device's record stays whole for anything else reading it.
+    const auto& opened = engine.device().openedUrls();
+    if (urlsSeen > opened.size()) urlsSeen = 0;  // someone took them; what is there now is new
+    auto out = json::array();
+    for (std::size_t i = urlsSeen; i < opened.size(); ++i) out.push_back(opened[i]);
+    urlsSeen = opened.size();
+    answer["urls"] = out;
+    return true;
+}
+
+bool Driver::Impl::cmdRandom(const json& cmd, json& answer, std::string& error) {
+    Args a(cmd, error);
+    std::vector<std::int64_t> ints;
+    std::vector<double> floats;
+    if (!a.optionalIntegers("ints", ints, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()) ||
+        !a.optionalNumbers("floats", floats))
+        return false;
+    // The draws up to now are answered before anything is forced, so a script reads what its last
+    // steps drew.
+    auto draws = json::array();
+    for (const auto& d : gh::random().takeDrawLog()) {
+        json range = d.isInt ? json::array({static_cast<std::int64_t>(d.a), static_cast<std::int64_t>(d.b)})
+                             : json::array({tidyNumber(d.a), tidyNumber(d.b)});
+        json value = d.isInt ? json(static_cast<std::int64_t>(d.value)) : json(tidyNumber(d.value));
+        draws.push_back({{"kind", d.isInt ? "int" : "float"}, {"range", range}, {"value", value}, {"forced", d.forced}});
+    }
+    std::vector<int> forceI(ints.begin(), ints.end());
+    std::vector<float> forceF;
+    for (double f : floats) forceF.push_back(static_cast<float>(f));
+    if (!forceI.empty()) gh::random().forceInts(forceI);
+    if (!forceF.empty()) gh::random().forceFloats(forceF);
+    answer["draws"] = draws;
+    answer["forcedInts"] = gh::random().forcedIntsLeft();
+    answer["forcedFloats"] = gh::random().forcedFloatsLeft();
+    return true;
+}
+
+bool Driver::Impl::cmdClock(const json& cmd, json& answer, std::string& error) {
+    Args a(cmd, error);
+    if (a.has("set")) {
+        std::string text;
+        if (!a.text("set", text)) return false;
+        auto t = parseDateTime(text);
+        if (!t) {
+            error = "clock: not a local date-time: '" + text + "' (expected YYYY-MM-DDTHH:MM:SS)";
+            return false;
+        }
+        gh::clock().set(*t);
+    }
+    if (a.has("advance")) {
+        double seconds = 0;
+        if (!a.number("advance", seconds, -1e12, 1e12)) return false;
+        gh::clock().advance(seconds);
+    }
+    answer["now"] = formatDateTime(gh::clock().now());
+    answer["fake"] = gh::clock().isFake();
+    return true;
+}
+
+bool Driver::Impl::cmdScreen(const json& cmd, json& answer, std::string& error) {
+    Args a(cmd, error);
+    std::int64_t w = 0, h = 0;
+    if (!a.integer("width", w, 1, 16384) || !a.integer("height", h, 1, 16384)) return false;
+    engine.device().setScreenSize(static_cast<int>(w), static_cast<int>(h));
+    answer["width"] = engine.device().screenWidth();
+    answer["height"] = engine.device().screenHeight();
+    return true;
+}
+
+bool Driver::Impl::cmdDevice(const json&, json& answer, std::string&) {
+    const Device& d = engine.device();
+    answer["sleepTimeout"] = d.sleepTimeout();
+    answer["appIdentifier"] = d.appIdentifier();
+    answer["width"] = d.screenWidth();
+    answer["height"] = d.screenHeight();
+    return true;
+}
+
+bool Driver::Impl::cmdScreenshot(const json& cmd, json& answer, std::string& error) {
+    std::string file;
+    if (!Args(cmd, error).text("file", file)) return false;
+    std::string why;
+    if (!backend.screenshot(file, why)) {
+        error = "screenshot: " + why;
+        return false;
+    }
+    answer["file"] = file;
+    answer["width"] = engine.device().screenWidth();
+    answer["height"] = engine.device().screenHeight();
+    return true;
+}
+
+bool Driver::Impl::cmdQuit(const json&, json&, std::string&) {
+    quit = true;
+    return true;
+}
+
+// --- the session --------------------------------------------------------------------------------------------
+
+Driver::Driver(Engine& engine, HeadlessBackend& backend) : impl_(std::make_unique<Impl>(engine, backend)) {}
+Driver::~Driver() = default;
+
+std::string Driver::handle(std::string_view line) {
+    json answer = json::object();
+    std::string error;
+    json cmd;
+    try {
+        cmd = json::parse(line);
+    } catch (const json::parse_error& e) {
+        error = std::string("not JSON: ") + e.what();
+    }
+    if (error.empty() && !cmd.is_object()) error = "a command is a JSON object, e.g. {\"cmd\":\"scene\"}";
+    if (error.empty() && cmd.contains("id")) answer["id"] = cmd["id"];
+    std::string name;
+    if (error.empty()) Args(cmd, error).text("cmd", name);
+    if (error.empty()) {
+        const auto& table = Impl::commands();
+        auto it = table.find(name);
+        if (it == table.end()) {
+            error = "unknown command '" + name + "' (commands: " + joinNames(Impl::commandNames()) + ")";
+        } else if ((impl_.get()->*(it->second))(cmd, answer, error)) {
+            json ok = {{"ok", true}};
+            for (auto& [k, v] : answer.items()) ok[k] = v;
+            quit_ = impl_->quit;
+            return ok.dump(-1, ' ', false, json::error_handler_t::replace);
+        }
+        if (error.empty()) error = name + " failed";
+    }
+    json bad = {{"ok", false}, {"error", error}};
+    if (answer.contains("id")) bad["id"] = answer["id"];
+    return bad.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+bool Driver::isSkipped(std::string_view line) {
+    auto first = line.find_first_not_of(" \t\r");
+    return first == std::string_view::npos || line[first] == '#';
+}
+
+void Driver::run(std::istream& in, std::FILE* out) {
+    std::string line;
+    while (!quit_ && std::getline(in, line)) {
+        if (isSkipped(line)) continue;
+        std::string answer = handle(line);
+        std::fputs(answer.c_str(), out);
+        std::fputc('\n', out);
+        std::fflush(out);
+    }
+}
+
+GameObject* Driver::resolve(const Engine& engine, std::string_view path) {
+    if (path.empty()) return nullptr;
+    if (path.front() == '/') return engine.FindPath(path.substr(1));
+    auto slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    if (!first.empty() && first.front() != '#') {
+        if (GameObject* head = engine.Find(first)) {
+            if (slash == std::string_view::npos) return head;
+            if (GameObject* o = engine.FindBelow(*head, path.substr(slash + 1))) return o;
+        }
+    }
+    return engine.FindPath(path);
+}
+
+}  // namespace gh

@@ -1,0 +1,15 @@
+#include "app/Registration.h"
+
+#include "platform/EngineComponents.h"
+#include "platform/UiComponents.h"
+
+namespace gh {
+
+void registerAllComponents() {
+    registerEngineComponents();
+    // Named on its own as well: the interface types are what nearly every scene is made of, and both
+    // registrations are idempotent.
+    registerUiComponents();
+}
+
+}  // namespace gh
