@@ -5,6 +5,7 @@
 
 #include "platform/Binder.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/Synth.h"
 
 namespace gh {
@@ -45,6 +46,7 @@ bool FieldTraits<AudioClipRef>::fromValue(const Value& v, AudioClipRef& out, con
         return true;
     }
     AudioClipPtr c = soundLibraryClip(n);
+    for (const std::string& problem : takeSoundLibraryErrors()) logger().error(problem);
     if (!c) {
         err = "no sound named '" + n + "'";
         return false;
