@@ -1,8 +1,10 @@
 #include "app/App.h"
 
+#include <SDL.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -76,15 +78,35 @@ int runDesktop(App& app) {
         window.height = o.windowHeight;
     }
     window.fullscreen = o.fullscreen;
+    auto noDisplay = [](const std::string& why) {
+        std::fprintf(stderr,
+                     "griddlehouse: no display to open a window on (%s); use --headless to run without one, or start "
+                     "the game under xvfb-run\n",
+                     why.c_str());
+        return 1;
+    };
+    auto envSet = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    // Asking SDL first would have its display libraries print their own complaints before our line.
+    // A console (kmsdrm) user names the driver with SDL_VIDEODRIVER.
+    bool askedDriver = envSet("SDL_VIDEODRIVER");
+    if (!askedDriver && !envSet("DISPLAY") && !envSet("WAYLAND_DISPLAY"))
+        return noDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
+    // Only the display systems that were announced are tried, so a dead one fails in one clear line.
+    if (!askedDriver) SDL_SetHint(SDL_HINT_VIDEODRIVER, envSet("WAYLAND_DISPLAY") ? "wayland,x11" : "x11");
     SdlBackend backend;
     std::string error;
-    if (!backend.open(window, error)) {
-        std::fprintf(stderr,
-                     "griddlehouse: cannot open a window (%s); use --headless to run without one, or start the game "
-                     "under xvfb-run\n",
-                     error.c_str());
-        return 1;
-    }
+    // Start-up lines are kept but not echoed until there is a window, so a failure reads as one line.
+    logger().setEcho(false);
+    if (!backend.open(window, error)) return noDisplay(error);
+    // With a dead display SDL falls back to its invisible drivers: the game would run where nobody can
+    // see it. Only someone who asked for such a driver by name gets one.
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!askedDriver && (driver == "offscreen" || driver == "dummy"))
+        return noDisplay("only SDL's " + driver + " video driver is available");
+    logger().setEcho(true);
     if (!app.start(window.width, window.height, error)) {
         std::fprintf(stderr, "griddlehouse: %s\n", error.c_str());
         return 1;

@@ -2,6 +2,9 @@
 
 #include "platform/EngineComponents.h"
 #include "platform/UiComponents.h"
+#include "presentation/PresentationComponents.h"
+#include "progress/ProgressComponents.h"
+#include "util/UtilComponents.h"
 
 namespace gh {
 
@@ -10,6 +13,9 @@ void registerAllComponents() {
     // Named on its own as well: the interface types are what nearly every scene is made of, and both
     // registrations are idempotent.
     registerUiComponents();
+    registerUtilComponents();
+    registerProgressComponents();
+    registerPresentationComponents();
 }
 
 }  // namespace gh
