@@ -21,6 +21,8 @@ struct ScreenCase {
     float scale;          // expected pixels per canvas unit
     float unitsW, unitsH;  // expected canvas size in canvas units
 };
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.w << "x" << c.h << " match " << c.match; }
+
 
 class UiCanvasScaleTest : public UiCanvasTest, public ::testing::WithParamInterface<ScreenCase> {};
 
@@ -92,6 +94,8 @@ struct LayoutCase {
     const char* path;
     Vec2 bottomLeft, topRight;  // expected pixels on a 1280 x 720 screen (2/3 pixel per unit)
 };
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+
 
 class UiLayoutTest : public UiCanvasTest, public ::testing::WithParamInterface<LayoutCase> {};
 

@@ -35,6 +35,8 @@ struct GoodCase {
     const char* onClick;
     std::vector<std::string> calls;
 };
+void PrintTo(const GoodCase& c, std::ostream* os) { *os << "'" << c.onClick << "'"; }
+
 
 class UiEventParseTest : public UiEventTest, public ::testing::WithParamInterface<GoodCase> {};
 
@@ -66,6 +68,8 @@ struct BadCase {
     const char* onClick;
     const char* error;  // a fragment of the load error
 };
+void PrintTo(const BadCase& c, std::ostream* os) { *os << "'" << c.onClick << "'"; }
+
 
 class UiEventErrorTest : public UiEventTest, public ::testing::WithParamInterface<BadCase> {};
 
