@@ -373,14 +373,14 @@ TEST_F(SoftwareRendering, RichTextRunsKeepTheirColoursInReadingOrder) {
 
 TEST_F(SoftwareRendering, BoldAndSizeTagsChangeTheGlyphs) {
     auto inked = [&](const std::string& markup) {
-        DrawList l = list(600, 200);
-        l.items.push_back(label(markup, {0, 0, 600, 200}, 32));
+        DrawList l = list(960, 540);
+        l.items.push_back(label(markup, {0, 0, 960, 540}, 32));
         return litPixels(render(l), kBlack);
     };
     const Lit plain = inked("Order up");
     const Lit bold = inked("<b>Order up</b>");
-    // The list is 200 px high, so one <size> unit is 200/1080 px: 346 units are about 64 px.
-    const Lit big = inked("<size=346>Order up</size>");
+    // Half the reference canvas: 128 units of <size> are 64 pixels.
+    const Lit big = inked("<size=128>Order up</size>");
     EXPECT_GT(bold.count, plain.count * 1.15);
     EXPECT_GT(big.y1 - big.y0, 1.7 * (plain.y1 - plain.y0));
 }

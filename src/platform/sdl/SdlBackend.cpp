@@ -125,6 +125,11 @@ bool SdlBackend::open(const SdlOptions& options, std::string& error) {
         error = std::string("cannot make a renderer: ") + SDL_GetError();
         return false;
     }
+    // Making a GL renderer re-creates the window, which hides and shows it once: that is not the
+    // app leaving the screen, so those window events are dropped before the loop can see them.
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
+
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(sdlRenderer_, &info);
     vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
@@ -300,6 +305,10 @@ void SdlBackend::handle(const SDL_Event& e) {
         fingerDown_ = false;
         if (!background_) queuePointer(1, e.tfinger.x * pixelW_, e.tfinger.y * pixelH_);
         break;
+    // Phones announce the background and the return themselves.
+    case SDL_APP_DIDENTERBACKGROUND: enterBackground(); break;
+    case SDL_APP_DIDENTERFOREGROUND: leaveBackground(); break;
+    case SDL_APP_TERMINATING: quit(); break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET: redraw_ = true; break;
     default: break;

@@ -16,7 +16,7 @@
 namespace gh {
 namespace {
 
-constexpr float kReferenceHeight = 1080.f;
+constexpr float kReferenceWidth = 1920.f, kReferenceHeight = 1080.f;
 
 Uint8 channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 SDL_Color sdlColor(const Color& c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
@@ -77,7 +77,9 @@ void SdlRenderer::draw(const DrawList& list) {
     stats_.picturesRasterised = 0;
     stats_.textsPainted = 0;
     height_ = list.height;
-    markupScale_ = static_cast<float>(list.height) / kReferenceHeight;
+    // <size=N> is in canvas units. The list does not carry each label's scale, so this takes the
+    // reference canvas scaled halfway between matching the width and the height (the canvas default).
+    markupScale_ = std::sqrt(static_cast<float>(list.width) / kReferenceWidth * static_cast<float>(list.height) / kReferenceHeight);
 
     SDL_RenderSetClipRect(renderer_, nullptr);
     clipOn_ = false;
