@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <fstream>
 #include <random>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -94,10 +95,14 @@ std::set<std::string> catalogueNames() {
     std::size_t end = text.find("\n## ", begin + 1);
     std::string section = text.substr(begin, end - begin);
     std::set<std::string> names;
-    std::regex code("`([A-Za-z0-9_{}.,/]+)`");
-    for (auto it = std::sregex_iterator(section.begin(), section.end(), code); it != std::sregex_iterator(); ++it) {
-        std::string pattern = (*it)[1];
-        if (pattern.find('/') == std::string::npos) continue;
+    auto isNameChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || std::strchr("_{}.,/", c); };
+    // Every `code span` made only of name characters and holding a '/' is a picture name pattern.
+    for (std::size_t open = section.find('`'); open != std::string::npos; open = section.find('`', open + 1)) {
+        std::size_t close = section.find('`', open + 1);
+        if (close == std::string::npos) break;
+        std::string pattern = section.substr(open + 1, close - open - 1);
+        open = close;
+        if (pattern.find('/') == std::string::npos || !std::all_of(pattern.begin(), pattern.end(), isNameChar)) continue;
         for (auto& n : expandBraces(pattern)) names.insert(n);
     }
     return names;
