@@ -1,5 +1,7 @@
 #pragma once
 // A fresh engine for one test: temporary user folder, class-wide fields reset, the real data folder.
+// An optional resources overlay folder lays files over data/Resources (an empty file there stands
+// for a missing resource); the caller owns that folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,10 +25,12 @@ inline std::filesystem::path makeTempDir(const std::string& tag) {
 
 class TestEngine {
 public:
-    explicit TestEngine(std::filesystem::path dataDir = GH_SOURCE_DIR "/data") {
+    explicit TestEngine(std::filesystem::path dataDir = GH_SOURCE_DIR "/data",
+                        std::filesystem::path resourcesOverlay = {}) {
         userDir_ = makeTempDir("user");
         EngineConfig cfg;
         cfg.dataDir = std::move(dataDir);
+        cfg.resourcesOverlay = std::move(resourcesOverlay);
         cfg.userDir = userDir_;
         logger().setEcho(false);
         logger().clear();

@@ -1,0 +1,10 @@
+#include "gameplay/CharacterComponents.h"
+
+#include "platform/Binder.h"
+#include "gameplay/CharacterParser.h"
+
+namespace gh {
+
+void registerCharacterComponents() { registerComponent<CharacterParser>("CharacterParser"); }
+
+}  // namespace gh

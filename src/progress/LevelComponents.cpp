@@ -1,0 +1,10 @@
+#include "progress/LevelComponents.h"
+
+#include "platform/Binder.h"
+#include "progress/LevelsParser.h"
+
+namespace gh {
+
+void registerLevelComponents() { registerComponent<LevelsParser>("LevelsParser"); }
+
+}  // namespace gh
