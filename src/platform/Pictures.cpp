@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cctype>
 #include <atomic>
-#include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <cstring>

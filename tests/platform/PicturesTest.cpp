@@ -345,6 +345,19 @@ TEST(PictureLibraryErrors, BrokenPictureFilesAreReportedAndSkipped) {
     EXPECT_NE(joined(lib.lastErrors()).find("broken: librsvg cannot read it"), std::string::npos);
 }
 
+TEST(PictureLibraryErrors, AMissingArtDirectoryIsReportedAndLeavesAnEmptyLibrary) {
+    ArtDir dir;
+    PictureLibrary lib;
+    EXPECT_FALSE(lib.open(dir.art() / "nowhere", {}));
+    EXPECT_NE(joined(lib.lastErrors()).find("nowhere: art directory not found"), std::string::npos);
+    EXPECT_TRUE(lib.names().empty());
+    // Opening again replaces what the library held, errors included.
+    dir.write("ok.svg", rectSvg(10, 10, "#ffffff"));
+    EXPECT_TRUE(lib.open(dir.art(), {}));
+    EXPECT_TRUE(lib.lastErrors().empty());
+    EXPECT_EQ(lib.names(), std::vector<std::string>{"ok"});
+}
+
 TEST(PictureLibraryErrors, UnknownNamesAndBadSizesGiveNothing) {
     ArtDir dir;
     dir.write("ok.svg", rectSvg(10, 10, "#ffffff"));
