@@ -101,6 +101,9 @@ protected:
                                                   R"(<rect x="5" width="5" height="5" fill="#00ff00"/>)" +
                                                   R"(<rect y="5" width="5" height="5" fill="#0000ff"/>)" +
                                                   R"(<rect x="5" y="5" width="5" height="5" fill="#ffff00"/></svg>)");
+        for (const char* colour : {"red", "blue", "lime", "yellow", "aqua", "fuchsia"})
+            writeFile(dir_ / "art/solid" / (std::string(colour) + ".svg"),
+                      head + R"(<rect width="10" height="10" fill=")" + colour + R"("/></svg>)");
         ASSERT_TRUE(pictures_.open(dir_ / "art", {}));
         options_.pictures = &pictures_;
         options_.font = kFont;
@@ -553,6 +556,35 @@ TEST_F(RendererCaches, EntriesNoFrameUsesAreFreed) {
     renderer_->draw(empty);
     EXPECT_EQ(renderer_->stats().pictureTextures, 0);
     EXPECT_EQ(renderer_->stats().textTextures, 0);
+}
+
+TEST_F(RendererCaches, SmallPicturesShareOnePageAndEachShowsItsOwnPart) {
+    DrawList l = list(300, 200);
+    const char* colours[] = {"red", "blue", "lime", "yellow", "aqua", "fuchsia"};
+    for (int i = 0; i < 6; ++i) {
+        const float x = 10.f + 48 * i;
+        l.items.push_back(rectQuad(x, 20, x + 37, 57, {1, 1, 1, 1}, std::string("solid/") + colours[i]));
+    }
+    // A picture too large for the atlas gets a texture of its own.
+    l.items.push_back(rectQuad(0, 100, 300, 100.5f + TextureAtlas::kMaxEntry, {1, 1, 1, 1}, "white"));
+    renderer_->draw(l);
+    EXPECT_EQ(renderer_->stats().atlasPages, 1);
+    EXPECT_EQ(renderer_->stats().ownTextures, 1);
+
+    // Every quad shows its own picture, right up to its edges (the software renderer never samples
+    // outside the source rectangle, so this checks the placement, not the border against bleeding).
+    SDL_LockSurface(surface_);
+    RgbaImage img{surface_->w, surface_->h, {}};
+    img.rgba.assign(static_cast<const std::uint8_t*>(surface_->pixels),
+                    static_cast<const std::uint8_t*>(surface_->pixels) + static_cast<size_t>(surface_->pitch) * surface_->h);
+    SDL_UnlockSurface(surface_);
+    const Px want[] = {{255, 0, 0}, {0, 0, 255}, {0, 255, 0}, {255, 255, 0}, {0, 255, 255}, {255, 0, 255}};
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(colours[i]);
+        const int x0 = 10 + 48 * i, x1 = x0 + 36;
+        for (auto [x, y] : {std::pair{x0, 20}, {x1, 20}, {x0, 56}, {x1, 56}, {x0 + 18, 20}, {x0 + 18, 56}, {x0, 38}, {x1, 38}})
+            EXPECT_TRUE(near(at(img, x, y), want[i], 3)) << x << "," << y;
+    }
 }
 
 }  // namespace

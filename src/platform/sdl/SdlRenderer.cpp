@@ -32,14 +32,7 @@ bool axisAligned(const Vec2 c[4]) {
 
 bool emptyRect(const PixelRect& r) { return !(r.x1 > r.x0) || !(r.y1 > r.y0); }
 
-SDL_Texture* makeTexture(SDL_Renderer* r, int w, int h, const std::uint8_t* rgba) {
-    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
-    if (!t) return nullptr;
-    SDL_UpdateTexture(t, nullptr, rgba, w * 4);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    return t;
-}
+SDL_Rect source(const TextureAtlas::Slot& s) { return {s.x, s.y, s.width, s.height}; }
 
 bool horizontalRight(TextAlign a) { return a == TextAlign::UpperRight || a == TextAlign::MiddleRight || a == TextAlign::LowerRight; }
 bool horizontalCentre(TextAlign a) { return a == TextAlign::UpperCenter || a == TextAlign::MiddleCenter || a == TextAlign::LowerCenter; }
@@ -49,17 +42,12 @@ bool verticalLower(TextAlign a) { return a == TextAlign::LowerLeft || a == TextA
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, PictureLibrary& pictures, const std::string& font)
-    : renderer_(renderer), pictures_(pictures), fonts_(std::make_unique<FontLibrary>(font)),
+    : renderer_(renderer), pictures_(pictures), atlas_(renderer), fonts_(std::make_unique<FontLibrary>(font)),
       painter_(std::make_unique<TextPainter>(*fonts_)) {
     SDL_assert(renderer_ && "SdlRenderer needs a renderer");
 }
 
-SdlRenderer::~SdlRenderer() {
-    for (auto& [k, c] : pictureCache_)
-        if (c.texture) SDL_DestroyTexture(c.texture);
-    for (auto& [k, c] : textCache_)
-        if (c.texture) SDL_DestroyTexture(c.texture);
-}
+SdlRenderer::~SdlRenderer() = default;  // the atlas frees every texture
 
 bool SdlRenderer::fontUsable() const { return fonts_->usable(); }
 
@@ -101,6 +89,8 @@ void SdlRenderer::draw(const DrawList& list) {
     evictUnused();
     stats_.pictureTextures = static_cast<int>(pictureCache_.size());
     stats_.textTextures = static_cast<int>(textCache_.size());
+    stats_.atlasPages = atlas_.pageCount();
+    stats_.ownTextures = atlas_.ownTextureCount();
 }
 
 bool SdlRenderer::applyClip(const std::optional<PixelRect>& clip) {
@@ -124,30 +114,29 @@ bool SdlRenderer::applyClip(const std::optional<PixelRect>& clip) {
     return true;
 }
 
-SDL_Texture* SdlRenderer::pictureTexture(const std::string& name, int width, int height) {
+const TextureAtlas::Slot* SdlRenderer::pictureSlot(const std::string& name, int width, int height) {
     char size[32];
     std::snprintf(size, sizeof size, "@%dx%d", width, height);
     const std::string key = name + size;
     if (auto it = pictureCache_.find(key); it != pictureCache_.end()) {
         it->second.lastUsed = frame_;
-        return it->second.texture;
+        return it->second.slot ? &*it->second.slot : nullptr;
     }
     Cached c;
     c.lastUsed = frame_;
     if (!pictures_.has(name)) {
         if (missing_.insert(name).second) logger().error("Renderer: picture '" + name + "' is not in the picture library");
     } else if (auto raster = pictures_.raster(name, width, height)) {
-        c.texture = makeTexture(renderer_, raster->width, raster->height, raster->rgba.data());
-        c.width = raster->width;
-        c.height = raster->height;
-        if (!c.texture) logger().error("Renderer: cannot make a texture for '" + name + "': " + SDL_GetError());
+        c.slot = atlas_.add(raster->width, raster->height, raster->rgba.data());
+        if (!c.slot) logger().error("Renderer: cannot make a texture for '" + name + "': " + SDL_GetError());
         ++stats_.picturesRasterised;
     } else {
         const auto errors = pictures_.lastErrors();
         logger().error("Renderer: cannot rasterise '" + name + "' at " + (size + 1) +
                        (errors.empty() ? std::string() : ": " + errors.back()));
     }
-    return pictureCache_.emplace(key, c).first->second.texture;
+    Cached& stored = pictureCache_.emplace(key, c).first->second;
+    return stored.slot ? &*stored.slot : nullptr;
 }
 
 void SdlRenderer::drawQuad(const DrawQuad& q) {
@@ -156,11 +145,12 @@ void SdlRenderer::drawQuad(const DrawQuad& q) {
     const float h = length(q.corners[3] - q.corners[0]);
     if (w < 0.5f || h < 0.5f) return;
 
-    SDL_Texture* tex = nullptr;
+    const TextureAtlas::Slot* slot = nullptr;
     if (!q.picture.empty()) {
-        tex = pictureTexture(q.picture, rasterSize(w), rasterSize(h));
-        if (!tex) return;
+        slot = pictureSlot(q.picture, rasterSize(w), rasterSize(h));
+        if (!slot) return;
     }
+    SDL_Texture* tex = slot ? slot->texture : nullptr;
     const SDL_Color tint = sdlColor(q.tint);
     const bool whole = q.fill == FillMethod::None || q.fillAmount >= 1.f;
 
@@ -178,7 +168,8 @@ void SdlRenderer::drawQuad(const DrawQuad& q) {
         if (q.corners[3].y < q.corners[0].y) flip |= SDL_FLIP_VERTICAL;
         SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(tex, tint.a);
-        SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        const SDL_Rect src = source(*slot);
+        SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
         return;
     }
 
@@ -189,7 +180,13 @@ void SdlRenderer::drawQuad(const DrawQuad& q) {
     vertices.reserve(shape.size());
     for (const QuadPoint& p : shape) {
         const Vec2 pos = quadPoint(q.corners, p);
-        vertices.push_back({{pos.x, height_ - pos.y}, tint, {p.u, 1.f - p.v}});
+        SDL_FPoint uv{p.u, 1.f - p.v};
+        if (slot) {
+            // Into the slot's part of the atlas page.
+            uv.x = (slot->x + uv.x * slot->width) / slot->textureWidth;
+            uv.y = (slot->y + uv.y * slot->height) / slot->textureHeight;
+        }
+        vertices.push_back({{pos.x, height_ - pos.y}, tint, uv});
     }
     if (tex) {
         SDL_SetTextureColorMod(tex, 255, 255, 255);
@@ -215,9 +212,7 @@ const SdlRenderer::Cached& SdlRenderer::textTexture(const DrawText& t, float mar
     Cached c;
     c.lastUsed = frame_;
     if (auto img = painter_->paint(t, markupScale)) {
-        c.texture = makeTexture(renderer_, img->width, img->height, img->rgba.data());
-        c.width = img->width;
-        c.height = img->height;
+        c.slot = atlas_.add(img->width, img->height, img->rgba.data());
         c.pad = img->pad;
         c.blockWidth = img->blockWidth;
         c.blockHeight = img->blockHeight;
@@ -229,7 +224,8 @@ const SdlRenderer::Cached& SdlRenderer::textTexture(const DrawText& t, float mar
 void SdlRenderer::drawText(const DrawText& t) {
     if (t.color.a <= 0 || t.markup.empty() || !fonts_->usable() || !applyClip(t.clip)) return;
     const Cached& c = textTexture(t, markupScale_);
-    if (!c.texture) return;
+    if (!c.slot) return;
+    const TextureAtlas::Slot& slot = *c.slot;
 
     // The block's top-left corner in y-up pixels, from the alignment inside the box.
     const PixelRect& b = t.box;
@@ -239,25 +235,26 @@ void SdlRenderer::drawText(const DrawText& t) {
     if (verticalLower(t.align)) top = b.y0 + c.blockHeight;
     else if (!verticalUpper(t.align)) top = (b.y0 + b.y1 + c.blockHeight) / 2;
 
-    SDL_FRect dst{left - c.pad, height_ - top - c.pad, static_cast<float>(c.width), static_cast<float>(c.height)};
-    SDL_SetTextureColorMod(c.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(c.texture, channel(t.color.a));
+    SDL_FRect dst{left - c.pad, height_ - top - c.pad, static_cast<float>(slot.width), static_cast<float>(slot.height)};
+    const SDL_Rect src = source(slot);
+    SDL_SetTextureColorMod(slot.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(slot.texture, channel(t.color.a));
     if (std::abs(t.rotation) < 0.01f) {
         // Whole pixels keep glyph edges sharp.
         dst.x = std::round(dst.x);
         dst.y = std::round(dst.y);
-        SDL_RenderCopyF(renderer_, c.texture, nullptr, &dst);
+        SDL_RenderCopyF(renderer_, slot.texture, &src, &dst);
         return;
     }
     const SDL_FPoint centre{(b.x0 + b.x1) / 2 - dst.x, height_ - (b.y0 + b.y1) / 2 - dst.y};
-    SDL_RenderCopyExF(renderer_, c.texture, nullptr, &dst, -t.rotation, &centre, SDL_FLIP_NONE);
+    SDL_RenderCopyExF(renderer_, slot.texture, &src, &dst, -t.rotation, &centre, SDL_FLIP_NONE);
 }
 
 void SdlRenderer::evictUnused() {
     auto sweep = [&](std::unordered_map<std::string, Cached>& cache) {
         for (auto it = cache.begin(); it != cache.end();) {
             if (it->second.lastUsed + kKeepUnusedFrames < frame_) {
-                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                if (it->second.slot) atlas_.release(*it->second.slot);
                 it = cache.erase(it);
             } else {
                 ++it;

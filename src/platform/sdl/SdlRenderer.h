@@ -1,10 +1,11 @@
 #pragma once
 // SdlRenderer: draws a DrawList with an SDL_Renderer (hardware or software).
 //
-// Pictures become textures rasterised by the picture library at the size a quad covers on screen,
-// rounded up to steps (rasterSize) so that a resize or a small scale change reuses what exists.
-// Labels are laid out and drawn once into a texture (TextPainter) and copied while they do not change.
-// Both caches are keyed by content; entries that no frame used for kKeepUnusedFrames frames are freed.
+// Pictures are rasterised by the picture library at the size a quad covers on screen, rounded up to
+// steps (rasterSize) so that a resize or a small scale change reuses what exists. Labels are laid out
+// and drawn once (TextPainter) and copied while they do not change. Both go into a texture atlas, so
+// a frame switches textures rarely and SDL can batch its copies. Both caches are keyed by content;
+// entries that no frame used for kKeepUnusedFrames frames are freed.
 //
 // Coordinates: the DrawList is in pixels with the origin bottom-left and y up; SDL's is top-left and
 // y down, so every y becomes list.height - y.
@@ -18,6 +19,7 @@
 #include <unordered_map>
 
 #include "platform/DrawList.h"
+#include "platform/sdl/TextureAtlas.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -47,6 +49,8 @@ public:
         int textsPainted = 0;        // label textures made in the last frame
         int pictureTextures = 0;     // held now
         int textTextures = 0;        // held now
+        int atlasPages = 0;          // shared textures held now
+        int ownTextures = 0;         // pictures too large for the atlas, held now
     };
     const Stats& stats() const { return stats_; }
 
@@ -60,8 +64,7 @@ public:
 
 private:
     struct Cached {
-        SDL_Texture* texture = nullptr;  // null: nothing to draw (cached so it is not retried each frame)
-        int width = 0, height = 0;
+        std::optional<TextureAtlas::Slot> slot;  // none: nothing to draw (cached so it is not retried)
         int pad = 0, blockWidth = 0, blockHeight = 0;  // labels only
         std::uint64_t lastUsed = 0;
     };
@@ -69,12 +72,13 @@ private:
     void drawQuad(const DrawQuad& q);
     void drawText(const DrawText& t);
     bool applyClip(const std::optional<PixelRect>& clip);
-    SDL_Texture* pictureTexture(const std::string& name, int width, int height);
+    const TextureAtlas::Slot* pictureSlot(const std::string& name, int width, int height);
     const Cached& textTexture(const DrawText& t, float markupScale);
     void evictUnused();
 
     SDL_Renderer* renderer_;
     PictureLibrary& pictures_;
+    TextureAtlas atlas_;
     std::unique_ptr<FontLibrary> fonts_;
     std::unique_ptr<TextPainter> painter_;
     std::unordered_map<std::string, Cached> pictureCache_;
