@@ -13,6 +13,7 @@
 
 #include "app/DriverArgs.h"
 #include "app/JsonValue.h"
+#include "platform/Animator.h"
 #include "platform/Binder.h"
 #include "platform/Button.h"
 #include "platform/Canvas.h"
@@ -171,6 +172,7 @@ struct Driver::Impl {
     json treeNode(const GameObject& o, std::int64_t depth) const;
     json describeObject(const GameObject& o) const;
     void describeUi(const GameObject& o, json& answer) const;
+    bool componentEnabled(Component& c, const json& cmd, json& answer, std::string& error);
 };
 
 const std::map<std::string, Driver::Impl::Handler, std::less<>>& Driver::Impl::commands() {
@@ -372,6 +374,20 @@ void Driver::Impl::describeUi(const GameObject& o, json& a) const {
     a["outline"] = text ? json(formatColor(text->outlineColor)) : json(nullptr);
     a["outlineWidth"] = text ? json(tidyNumber(text->outlineWidth)) : json(nullptr);
     a["interactable"] = button ? json(button->interactable) : json(nullptr);
+
+    const Animator* animator = o.GetComponent<Animator>();
+    a["animatorEnabled"] = animator ? json(animator->enabled()) : json(nullptr);
+    if (!animator) {
+        a["animator"] = nullptr;
+        return;
+    }
+    json bools = json::object();
+    for (const auto& [name, value] : animator->bools()) bools[name] = value;
+    a["animator"] = {{"state", animator->currentState()},
+                     {"speed", tidyNumber(animator->speed)},
+                     {"bools", bools},
+                     {"time", tidyNumber(animator->stateTime())},
+                     {"finished", animator->stateFinished()}};
 }
 
 json Driver::Impl::describeObject(const GameObject& o) const {
@@ -456,6 +472,7 @@ bool Driver::Impl::cmdField(const json& cmd, json& answer, std::string& error) {
     Component* c = component(*o, type, error);
     if (!c) return false;
     const FieldInfo* f = c->type().findField(name);
+    if (!f && name == "enabled") return componentEnabled(*c, cmd, answer, error);
     if (!f) {
         std::vector<std::string> names;
         for (const auto& fi : c->type().fields) names.push_back(fi.name);
@@ -471,6 +488,20 @@ bool Driver::Impl::cmdField(const json& cmd, json& answer, std::string& error) {
     }
     answer["type"] = f->typeName;
     answer["value"] = valueToJson(f->get(*c));
+    return true;
+}
+
+// Every component's own enabled flag, for types that bind no field of that name.
+bool Driver::Impl::componentEnabled(Component& c, const json& cmd, json& answer, std::string& error) {
+    if (cmd.contains("set")) {
+        if (!cmd["set"].is_boolean()) {
+            error = "'set' must be true or false for enabled, not " + cmd["set"].dump();
+            return false;
+        }
+        c.setEnabled(cmd["set"].get<bool>());
+    }
+    answer["type"] = "bool";
+    answer["value"] = c.enabled();
     return true;
 }
 

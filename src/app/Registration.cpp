@@ -1,20 +1,27 @@
 #include "app/Registration.h"
 
+#include "gameplay/CharacterComponents.h"
+#include "platform/AnimationComponents.h"
 #include "platform/EngineComponents.h"
 #include "platform/UiComponents.h"
 #include "presentation/PresentationComponents.h"
+#include "progress/LevelComponents.h"
 #include "progress/ProgressComponents.h"
 #include "util/UtilComponents.h"
 
 namespace gh {
 
 void registerAllComponents() {
+    // The engine's own types. The interface and animation ones are named on their own as well: nearly
+    // every scene is made of them, and every registration is idempotent.
     registerEngineComponents();
-    // Named on its own as well: the interface types are what nearly every scene is made of, and both
-    // registrations are idempotent.
     registerUiComponents();
+    registerAnimationComponents();
+    // The game's, subsystem by subsystem.
     registerUtilComponents();
     registerProgressComponents();
+    registerLevelComponents();
+    registerCharacterComponents();
     registerPresentationComponents();
 }
 

@@ -31,15 +31,25 @@ inline fs::path uniqueTempDir(const std::string& tag) {
     return dir;
 }
 
-// data/ for the fixture runs: scenes from tests/fixtures/scenes, the rest linked to the shipped data.
+// data/ for the fixture runs: the fixture scenes (tests/fixtures/scenes) alone, the shipped animation
+// controllers plus the fixture ones (tests/fixtures/anim), everything else linked to the shipped data.
 inline const fs::path& fixtureDataDir() {
     static const fs::path dir = [] {
         fs::path d = uniqueTempDir("data");
         fs::path src = GH_SOURCE_DIR;
+        auto copyAll = [](const fs::path& from, const fs::path& to) {
+            if (!fs::exists(from)) return;
+            for (const auto& e : fs::directory_iterator(from))
+                fs::copy_file(e.path(), to / e.path().filename(), fs::copy_options::overwrite_existing);
+        };
         fs::create_directories(d / "scenes");
-        for (const auto& e : fs::directory_iterator(src / "tests/fixtures/scenes"))
-            fs::copy_file(e.path(), d / "scenes" / e.path().filename());
-        for (const char* sub : {"art", "sounds", "Resources", "prefabs", "anim"}) {
+        copyAll(src / "tests/fixtures/scenes", d / "scenes");
+        fs::create_directories(d / "anim");
+        if (fs::exists(src / "data/anim"))
+            for (const auto& e : fs::directory_iterator(src / "data/anim"))
+                fs::create_symlink(e.path(), d / "anim" / e.path().filename());
+        copyAll(src / "tests/fixtures/anim", d / "anim");
+        for (const char* sub : {"art", "sounds", "Resources", "prefabs"}) {
             if (fs::exists(src / "data" / sub)) fs::create_directory_symlink(src / "data" / sub, d / sub);
             else fs::create_directories(d / sub);
         }

@@ -98,7 +98,7 @@ TEST_F(DriverTest, PathsReachInactiveObjectsBelowAnActiveFirstSegment) {
              {"Canvas/Hidden/Deep", true, "Canvas/Hidden/Deep"},  // inactive, below an active root
              {"Counter", true, "Canvas/Counter"},                 // a bare name finds any active object
              {"PlayButton/Label", true, "Canvas/PlayButton/Label"},
-             {"Canvas/#6/#0", true, "Canvas/Hidden/Deep"},         // children by index
+             {"Canvas/#8/#0", true, "Canvas/Hidden/Deep"},         // children by index
              {"/Canvas/Hidden", true, "Canvas/Hidden"},            // a root path
              {"Sounds/#1", true, "Sounds/Coins"},
              {"Hidden/Deep", false, ""},                           // the first segment must be active
@@ -110,7 +110,9 @@ TEST_F(DriverTest, PathsReachInactiveObjectsBelowAnActiveFirstSegment) {
         Json a = d.send(Json{{"cmd", "get"}, {"path", c.path}});
         expectOk(a);
         EXPECT_EQ(a["exists"], c.exists);
-        if (c.exists) EXPECT_EQ(a["path"], c.resolvedPath);
+        if (c.exists) {
+            EXPECT_EQ(a["path"], c.resolvedPath);
+        }
     }
 
     Json deep = d.send(R"({"cmd":"get","path":"Canvas/Hidden/Deep"})");
@@ -157,6 +159,82 @@ TEST_F(DriverTest, GetAnswersTheStateOfImagesLabelsButtonsAndRectangles) {
     EXPECT_TRUE(counter["sprite"].is_null());
     EXPECT_TRUE(counter["interactable"].is_null());
     EXPECT_EQ(counter["position"], Json::array({0.0, 300.0, 0.0}));
+}
+
+TEST_F(DriverTest, GetAnswersAnimatorsAndEveryComponentsEnabledFlag) {
+    DriverProcess d(user_);
+    Json panel = d.send(R"({"cmd":"get","path":"Panel"})");
+    EXPECT_EQ(panel["animatorEnabled"], true);
+    EXPECT_EQ(panel["animator"]["state"], "Closed");
+    EXPECT_EQ(panel["animator"]["speed"], 1.0);
+    EXPECT_EQ(panel["animator"]["bools"], (Json{{"IsOpen", false}}));
+    EXPECT_EQ(panel["scale"], Json::array({0.5, 0.5, 1.0}));
+
+    expectOk(d.send(R"({"cmd":"call","path":"Panel","component":"Animator","op":"Play","arg":"Opening"})"));
+    d.send(R"({"cmd":"advance","seconds":0.25})");
+    panel = d.send(R"({"cmd":"get","path":"Panel"})");
+    EXPECT_EQ(panel["animator"]["state"], "Opening");
+    EXPECT_NEAR(panel["animator"]["time"].get<double>(), 0.25, 1e-4);
+    EXPECT_NEAR(panel["scale"][0].get<double>(), 0.75, 1e-3);  // halfway from 0.5 to 1
+
+    // Speed 0 freezes the pose; a disabled animator stays where it is too.
+    expectOk(d.send(R"({"cmd":"field","path":"Panel","component":"Animator","name":"speed","set":0})"));
+    d.send(R"({"cmd":"advance","seconds":1})");
+    panel = d.send(R"({"cmd":"get","path":"Panel"})");
+    EXPECT_EQ(panel["animator"]["speed"], 0.0);
+    EXPECT_EQ(panel["animator"]["state"], "Opening");
+    EXPECT_NEAR(panel["scale"][0].get<double>(), 0.75, 1e-3);
+
+    Json frozen = d.send(R"({"cmd":"get","path":"Frozen"})");
+    EXPECT_EQ(frozen["animatorEnabled"], false);
+    EXPECT_EQ(frozen["scale"], Json::array({1.0, 1.0, 1.0}));  // never animated
+    EXPECT_TRUE(d.send(R"({"cmd":"get","path":"Counter"})")["animator"].is_null());
+
+    // "enabled" reads and writes the flag of any component; a hidden image is neither drawn nor hit.
+    Json off = d.send(R"({"cmd":"field","path":"Cover","component":"Image","name":"enabled","set":false})");
+    EXPECT_EQ(off["value"], false);
+    EXPECT_EQ(d.send(R"({"cmd":"get","path":"Cover"})")["enabled"], false);
+    Json tap = d.send(R"({"cmd":"tap","path":"CoveredButton"})");
+    EXPECT_EQ(tap["hit"], "Canvas/CoveredButton");
+    EXPECT_EQ(text(d, "Counter"), "covered");
+    expectOk(d.send(R"({"cmd":"field","path":"Frozen","component":"Animator","name":"enabled","set":true})"));
+    EXPECT_EQ(d.send(R"({"cmd":"get","path":"Frozen"})")["animatorEnabled"], true);
+    expectError(d.send(R"({"cmd":"field","path":"Cover","component":"Image","name":"enabled","set":"no"})"),
+                "true or false");
+}
+
+TEST_F(DriverTest, AResourcesOverlayReplacesShippedTablesForOneRun) {
+    fs::path overlay = fs::path(GH_SOURCE_DIR) / "tests/fixtures/driver/resources";
+    {
+        DriverProcess d(user_, {"--resources", overlay.string()});
+        d.send(R"({"cmd":"advance","frames":1})");  // the table readers read when their scene starts
+        Json levels = d.send(R"({"cmd":"static","class":"LevelsParser","name":"ListOfLevels"})");
+        ASSERT_EQ(levels["value"].size(), 2u) << levels.dump();
+        EXPECT_EQ(levels["value"][1]["levelNumber"], 2);
+        EXPECT_EQ(levels["value"][1]["levelGoal"], 275);
+        EXPECT_EQ(levels["value"][1]["levelUnlockedTitleWorld1"], "Cheese");
+        // The empty Characters file stands for a missing table: reported, and the game goes on.
+        Json log = d.send(R"({"cmd":"log"})");
+        bool reported = false;
+        for (const auto& line : log["lines"])
+            reported = reported || (line["level"] == "error" &&
+                                    line["text"].get<std::string>().find("Characters") != std::string::npos);
+        EXPECT_TRUE(reported) << log.dump();
+
+        // Records are written in the same shape; fields left out keep their defaults.
+        Json set = d.send(Json{{"cmd", "static"}, {"class", "LevelsParser"}, {"name", "ListOfLevels"},
+                               {"set", Json::parse(R"([{"levelNumber":7,"levelGoal":900}])")}});
+        expectOk(set);
+        ASSERT_EQ(set["value"].size(), 1u);
+        EXPECT_EQ(set["value"][0]["levelGoal"], 900);
+        EXPECT_EQ(set["value"][0]["levelUnlockedItem"], 0);
+        expectError(d.send(R"({"cmd":"static","class":"LevelsParser","name":"ListOfLevels","set":[{"goal":1}]})"),
+                    "unknown record field 'goal'");
+        EXPECT_EQ(d.send(R"({"cmd":"static","class":"LevelsParser","name":"ListOfLevels"})")["value"].size(), 1u);
+    }
+    DriverProcess shipped(user_);
+    shipped.send(R"({"cmd":"advance","frames":1})");
+    EXPECT_EQ(shipped.send(R"({"cmd":"static","class":"LevelsParser","name":"levelsOfFirstRead"})")["value"], 60);
 }
 
 TEST_F(DriverTest, FieldsReadAndWriteEveryShapeAndRefuseBadValues) {
@@ -412,7 +490,7 @@ TEST_F(DriverTest, SceneLoadsTakeEffectAtOnceAndKeepSurvivors) {
     DriverProcess d(user_);
     expectOk(d.send(R"({"cmd":"advance","frames":1})"));  // components start in the first frame
     Json s = d.send(R"({"cmd":"scene"})");
-    EXPECT_EQ(s["roots"], Json::array({"Main Camera", "Canvas"}));
+    EXPECT_EQ(s["roots"], Json::array({"Main Camera", "Canvas", "Tables"}));
     EXPECT_EQ(s["survivors"], Json::array({"Sounds"}));  // the sound manager keeps itself across loads
 
     Json loaded = d.send(R"({"cmd":"loadScene","name":"DriverOther"})");
