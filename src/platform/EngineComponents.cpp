@@ -1,14 +1,18 @@
 #include "platform/EngineComponents.h"
 
+#include "platform/AnimationComponents.h"
 #include "platform/AudioSource.h"
 #include "platform/Binder.h"
 #include "platform/Camera.h"
+#include "platform/UiComponents.h"
 
 namespace gh {
 
 void registerEngineComponents() {
     registerComponent<AudioSource>("AudioSource");
     registerComponent<Camera>("Camera");
+    registerUiComponents();
+    registerAnimationComponents();
 }
 
 }  // namespace gh
