@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#if !SDL_VERSION_ATLEAST(2, 0, 18)
+#error "the renderer needs SDL 2.0.18 or later (SDL_RenderGeometry)"
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -199,10 +203,11 @@ const SdlRenderer::Cached& SdlRenderer::textTexture(const DrawText& t, float mar
     // Everything that changes the pixels; the position and the label's alpha do not.
     char style[256];
     const Color o = t.outline.value_or(Color{0, 0, 0, 0});
-    std::snprintf(style, sizeof style, "|%d|%d|%.2f|%02x%02x%02x|%d|%d|%.2f|%02x%02x%02x%02x|%d|%.3f", t.richText ? 1 : 0,
-                  t.bold ? 1 : 0, t.fontSize, channel(t.color.r), channel(t.color.g), channel(t.color.b),
+    // Sizes as the painter rounds them, so a label that grows smoothly is repainted per whole pixel.
+    std::snprintf(style, sizeof style, "|%d|%d|%ld|%02x%02x%02x|%d|%d|%ld|%02x%02x%02x%02x|%d|%.3f", t.richText ? 1 : 0,
+                  t.bold ? 1 : 0, std::lround(t.fontSize), channel(t.color.r), channel(t.color.g), channel(t.color.b),
                   static_cast<int>(t.align), static_cast<int>(std::ceil(t.box.x1 - t.box.x0)),
-                  t.outline ? t.outlineWidth : 0.f, channel(o.r), channel(o.g), channel(o.b), channel(o.a),
+                  t.outline ? std::lround(t.outlineWidth) : 0L, channel(o.r), channel(o.g), channel(o.b), channel(o.a),
                   t.outline ? 1 : 0, markupScale);
     const std::string key = t.markup + style;
     if (auto it = textCache_.find(key); it != textCache_.end()) {

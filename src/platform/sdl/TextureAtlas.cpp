@@ -56,42 +56,44 @@ SDL_Texture* TextureAtlas::newPageTexture() {
     return t;
 }
 
-bool TextureAtlas::findRoom(Page& page, int w, int h, int& x, int& y) const {
-    for (Shelf& s : page.shelves) {
+int TextureAtlas::findRoom(Page& page, int w, int h, int& x, int& y) const {
+    for (size_t i = 0; i < page.shelves.size(); ++i) {
+        Shelf& s = page.shelves[i];
         // A much taller shelf would waste its height on this entry; leave it for tall ones.
         if (s.height >= h && s.height < h + 2 * kShelfStep && s.x + w <= pageSize_) {
             x = s.x;
             y = s.y;
             s.x += w;
-            return true;
+            return static_cast<int>(i);
         }
     }
     const int shelfH = std::min(pageSize_, (h + kShelfStep - 1) / kShelfStep * kShelfStep);
-    if (page.nextY + shelfH > pageSize_) return false;
-    page.shelves.push_back({page.nextY, shelfH, w});
+    if (page.nextY + shelfH > pageSize_) return -1;
+    page.shelves.push_back({page.nextY, shelfH, w, 0});
     x = 0;
     y = page.nextY;
     page.nextY += shelfH;
-    return true;
+    return static_cast<int>(page.shelves.size()) - 1;
 }
 
 std::optional<TextureAtlas::Slot> TextureAtlas::place(int w, int h) {
     const int W = w + 2 * kBorder, H = h + 2 * kBorder;
     int x = 0, y = 0;
-    for (auto& [id, page] : pages_) {
-        if (findRoom(page, W, H, x, y)) {
-            ++page.live;
-            return Slot{page.texture, x + kBorder, y + kBorder, w, h, pageSize_, pageSize_, id};
-        }
-    }
+    auto taken = [&](Page& page, int id, int shelf) {
+        ++page.live;
+        ++page.shelves[shelf].live;
+        return Slot{page.texture, x + kBorder, y + kBorder, w, h, pageSize_, pageSize_, id, shelf};
+    };
+    for (auto& [id, page] : pages_)
+        if (const int shelf = findRoom(page, W, H, x, y); shelf >= 0) return taken(page, id, shelf);
     SDL_Texture* t = newPageTexture();
     if (!t) return std::nullopt;
     const int id = nextPage_++;
     Page& page = pages_[id];
     page.texture = t;
-    if (!findRoom(page, W, H, x, y)) return std::nullopt;
-    ++page.live;
-    return Slot{page.texture, x + kBorder, y + kBorder, w, h, pageSize_, pageSize_, id};
+    const int shelf = findRoom(page, W, H, x, y);
+    if (shelf < 0) return std::nullopt;
+    return taken(page, id, shelf);
 }
 
 std::optional<TextureAtlas::Slot> TextureAtlas::add(int width, int height, const std::uint8_t* rgba) {
@@ -120,9 +122,19 @@ void TextureAtlas::release(const Slot& slot) {
     }
     auto it = pages_.find(slot.page);
     if (it == pages_.end()) return;
-    if (--it->second.live <= 0) {
-        SDL_DestroyTexture(it->second.texture);
+    Page& page = it->second;
+    if (--page.live <= 0) {
+        SDL_DestroyTexture(page.texture);
         pages_.erase(it);
+        return;
+    }
+    if (slot.shelf < 0 || slot.shelf >= static_cast<int>(page.shelves.size())) return;
+    Shelf& shelf = page.shelves[slot.shelf];
+    // An empty shelf starts over. Stale pixels left between new entries are never sampled: filtering
+    // reaches at most the repeated edge pixels each entry brings along.
+    if (--shelf.live <= 0) {
+        shelf.live = 0;
+        shelf.x = 0;
     }
 }
 

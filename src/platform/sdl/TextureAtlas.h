@@ -3,10 +3,12 @@
 // that consecutive quads use the same texture and the renderer can batch them instead of switching
 // textures for every quad. Images larger than kMaxEntry on a side get a texture of their own.
 //
-// Packing is by shelves; space is not reused piecemeal: a page is freed as a whole once every entry
-// on it has been released, which the renderer's cache eviction does for images no frame uses.
-// Every entry has a 2-pixel border (its edge pixels repeated once, then a transparent pixel), so
-// linear filtering at its edges never samples a neighbour.
+// Packing is by shelves (rows of entries of similar height). Space is reused by whole shelves: a shelf
+// whose entries have all been released takes new ones from its start, and a page whose entries have
+// all been released is freed. The renderer's cache eviction releases images no frame uses, so labels
+// that change often (a countdown) keep cycling through the same few shelves.
+// Every entry has a 2-pixel border (its edge pixels repeated once, then a spacing pixel), so linear
+// filtering at its edges never samples a neighbour.
 //
 // Ownership: the atlas owns every texture it hands out; slots stay valid until released or until the
 // atlas is destroyed. The SDL_Renderer must outlive the atlas. Main thread only.
@@ -32,6 +34,7 @@ public:
         int x = 0, y = 0, width = 0, height = 0;  // the image inside the texture, in texels
         int textureWidth = 0, textureHeight = 0;
         int page = -1;                            // -1: a texture of its own
+        int shelf = -1;
     };
 
     // `pageSize` is clamped to what the renderer can hold.
@@ -52,6 +55,7 @@ public:
 private:
     struct Shelf {
         int y = 0, height = 0, x = 0;
+        int live = 0;
     };
     struct Page {
         SDL_Texture* texture = nullptr;
@@ -61,7 +65,8 @@ private:
     };
 
     std::optional<Slot> place(int width, int height);
-    bool findRoom(Page& page, int w, int h, int& x, int& y) const;
+    // A place for a w x h entry on the page: the shelf index, or -1 when the page is full.
+    int findRoom(Page& page, int w, int h, int& x, int& y) const;
     SDL_Texture* newPageTexture();
 
     SDL_Renderer* renderer_;
