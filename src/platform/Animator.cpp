@@ -207,13 +207,20 @@ void Animator::advance(double dt) {
         const bool ends = !st.loop && st.next >= 0 && to >= st.length - kAnimTimeEpsilon;
         if (!ends || hop >= kMaxChain) {
             time_ = to;
-            fireEvents(st, from, to);
-            return;
+            if (fireEvents(st, from, to) || !live() || hop >= kMaxChain) return;
+            // An event played another state: it starts now, so its events at 0 fire in this step.
+            dt = 0;
+            continue;
         }
         time_ = st.length;
-        if (!fireEvents(st, from, st.length)) return;
-        dt = std::max(0.0, to - st.length);
-        enterState(st.next);
+        if (fireEvents(st, from, st.length)) {
+            dt = std::max(0.0, to - st.length);
+            enterState(st.next);
+        } else if (!live()) {
+            return;
+        } else {
+            dt = 0;
+        }
     }
 }
 
