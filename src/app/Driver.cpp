@@ -1,7 +1,7 @@
 #include "app/Driver.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cctype>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -144,6 +144,7 @@ struct Driver::Impl {
     bool cmdTap(const json& cmd, json& answer, std::string& error);
     bool cmdTapAt(const json& cmd, json& answer, std::string& error);
     bool tapPixel(Vec2 px, json& answer);
+    void fitCanvases();
     bool cmdKey(const json& cmd, json& answer, std::string& error);
     bool cmdApp(const json& cmd, json& answer, std::string& error);
     bool cmdMessage(const json& cmd, json& answer, std::string& error);
@@ -228,9 +229,6 @@ bool Driver::Impl::cmdAdvance(const json& cmd, json& answer, std::string& error)
 // Press and release at one pixel through the input queue, as a finger would; the event system handles
 // both in the next frame. The answer names what the press lands on, seen as the frame will see it.
 bool Driver::Impl::tapPixel(Vec2 px, json& answer) {
-    engine.forEachObject([](GameObject& o) {
-        if (auto* c = o.GetComponent<Canvas>(); c && o.activeInHierarchy()) c->fit();
-    });
     GameObject* hit = hitTest(px);
     GameObject* button = buttonAt(px);
     answer["hit"] = hit ? json(hit->path()) : json(nullptr);
@@ -242,9 +240,17 @@ bool Driver::Impl::tapPixel(Vec2 px, json& answer) {
     return true;
 }
 
+// Layout as the next frame will have it, should the screen size have changed since the last frame.
+void Driver::Impl::fitCanvases() {
+    engine.forEachObject([](GameObject& o) {
+        if (auto* c = o.GetComponent<Canvas>(); c && o.activeInHierarchy()) c->fit();
+    });
+}
+
 bool Driver::Impl::cmdTap(const json& cmd, json& answer, std::string& error) {
     GameObject* o = object(cmd, "path", error);
     if (!o) return false;
+    fitCanvases();
     PixelRect r = pixelBounds(*o);
     return tapPixel({(r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2}, answer);
 }
@@ -255,15 +261,15 @@ bool Driver::Impl::cmdTapAt(const json& cmd, json& answer, std::string& error) {
     if (!a.number("x", x, -1e6, 1e6) || !a.number("y", y, -1e6, 1e6)) return false;
     // Every top-level canvas covers the screen from its bottom-left corner; the first one drawn maps
     // canvas units to pixels.
-    Canvas* canvas = nullptr;
+    fitCanvases();
+    const Canvas* canvas = nullptr;
     forEachUiNode(engine, [&](const UiNode& n) {
-        if (!canvas && n.canvas) canvas = const_cast<Canvas*>(n.canvas);
+        if (!canvas && n.canvas) canvas = n.canvas;
     });
     if (!canvas) {
         error = "tapAt: no active canvas to measure canvas units with";
         return false;
     }
-    canvas->fit();
     return tapPixel(canvas->canvasToScreen({static_cast<float>(x), static_cast<float>(y)}), answer);
 }
 
@@ -522,8 +528,15 @@ bool Driver::Impl::cmdStatic(const json& cmd, json& answer, std::string& error) 
         return false;
     }
     if (cmd.contains("set")) {
+        Value v = jsonToValue(cmd["set"]);
         std::string why;
-        if (!f->set(jsonToValue(cmd["set"]), why)) {
+        bool done = f->set(v, why);
+        // Class-wide setters read paths from the scene roots only; a reference given as a driver path
+        // ("Counter") is tried again as the object it names. A text field took the text the first time.
+        GameObject* named = !done && v.isString() ? Driver::resolve(engine, v.asString()) : nullptr;
+        std::string ignored;
+        if (named) done = f->set(Value(ObjectValue{named}), ignored);
+        if (!done) {
             error = cls + "." + name + ": " + why;
             return false;
         }
