@@ -5,6 +5,8 @@
 
 #include <charconv>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <thread>
 
@@ -55,6 +57,27 @@ int refreshRate(SDL_Window* w) {
     const int display = SDL_GetWindowDisplayIndex(w);
     if (display >= 0 && SDL_GetDesktopDisplayMode(display, &mode) == 0) return mode.refresh_rate;
     return 0;
+}
+
+// False when this machine plainly has no way to play sound: no sound card and no sound server. Trying
+// anyway would have the sound libraries print their own complaints next to our one line.
+bool soundMayExist() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    if (set("SDL_AUDIODRIVER") || set("PULSE_SERVER")) return true;
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/snd", ec)) return true;
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run) {
+        const std::filesystem::path dir(run);
+        if (std::filesystem::exists(dir / "pulse/native", ec) || std::filesystem::exists(dir / "pipewire-0", ec)) return true;
+    }
+    return false;
+#else
+    return true;
+#endif
 }
 
 }  // namespace
@@ -186,6 +209,10 @@ void SdlBackend::end() {
 }
 
 void SdlBackend::openAudio() {
+    if (!soundMayExist()) {
+        logger().warning("Audio: no sound device (no sound card or sound server); the game runs silent");
+        return;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         logger().warning(std::string("Audio: no sound device (") + SDL_GetError() + "); the game runs silent");
         return;
