@@ -340,14 +340,19 @@ bool Driver::Impl::cmdLoadScene(const json& cmd, json& answer, std::string& erro
     std::string name;
     if (!Args(cmd, error).text("name", name)) return false;
     std::int64_t cursor = logger().nextIndex();
+    bool loaded = false;
+    int handler = engine.addSceneLoadedHandler([&loaded](const std::string&) { loaded = true; });
     engine.LoadScene(name);
     runFrames(1);
-    std::string failure = "Scene '" + name + "' couldn't be loaded";
-    for (const auto& line : logger().linesSince(cursor)) {
-        if (line.text.rfind(failure, 0) == 0) {
-            error = "loadScene: " + line.text;
-            return false;
-        }
+    engine.removeSceneLoadedHandler(handler);
+    if (!loaded) {
+        error = "loadScene: '" + name + "' was not loaded";
+        for (const auto& line : logger().linesSince(cursor))
+            if (line.level == LogLevel::Error) {
+                error = "loadScene: " + line.text;
+                break;
+            }
+        return false;
     }
     answer["name"] = engine.currentSceneName();
     return true;
