@@ -227,7 +227,7 @@ void SdlBackend::openAudio() {
     want.callback = &AudioFeed::callback;
     want.userdata = feed_.get();
     SDL_AudioSpec have{};
-    // No changes allowed: SDL converts to whatever the device wants, the mixer always sees this spec.
+    // No changes allowed: SDL converts to whatever the device wants, the mixer always sees this format.
     audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (audio_ == 0) {
         logger().warning(std::string("Audio: no sound device (") + SDL_GetError() + "); the game runs silent");
