@@ -127,6 +127,14 @@ Engine::~Engine() {
 
 bool Engine::exists() { return g_engine != nullptr; }
 
+void Engine::setDevice(std::unique_ptr<Device> device) {
+    assert(device && "setDevice: a device is required");
+    device->setScreenSize(device_->screenWidth(), device_->screenHeight());
+    device->setSleepTimeout(device_->sleepTimeout());
+    device->setAppIdentifier(device_->appIdentifier());
+    device_ = std::move(device);
+}
+
 Engine& engine() {
     assert(g_engine && "no Engine is running");
     return *g_engine;

@@ -114,6 +114,9 @@ public:
     // --- services ---
     Input& input() const { return *input_; }
     Device& device() const { return *device_; }
+    // Replaces the device (a back end's own, e.g. one that opens addresses in the desktop's
+    // browser). The screen size, sleep time-out and app identifier carry over.
+    void setDevice(std::unique_ptr<Device> device);
     AudioMixer& mixer() const { return *mixer_; }
     PictureLibrary& pictures() const { return *pictures_; }
     Prefabs& prefabs() const { return *prefabs_; }
