@@ -29,7 +29,8 @@
 //   color           colour of the Image (or, without one, the Text)   "#rrggbb[aa]" or "r,g,b[,a]"
 //   alpha           only the alpha of that colour                 "a" (0..1)
 //   fade            alpha as a fraction of the alpha that colour had when this animator first
-//                   animated it, so one controller fades images of any authored opacity   "f"
+//                   animated it, so one controller fades images of any authored opacity (a copy
+//                   made by Instantiate starts from the alpha the copy was made with)   "f"
 //   fill            fill amount of the Image                      "f" (0..1)
 //   active          the target's active flag (step)               "true" / "false"
 //   sprite          picture name of the Image (step)              "ui/panel" ("" = none)
@@ -45,6 +46,8 @@
 // Every error in a file (unknown element, attribute, property, ease or state name, a bad number,
 // keys out of order, a time outside the state) is reported with the file name, the line and the
 // offending name; a file with an error yields no controller at all.
+//
+// data/anim/Panel.xml is the shared open/close controller of menus and pop-ups (see its comment).
 //
 // Threading: controllers are loaded and cached on the frame-loop thread.
 #include <array>

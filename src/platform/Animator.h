@@ -3,7 +3,9 @@
 // the children below it.
 //
 // Scene fields:  controller  name of data/anim/NAME.xml ("" = none; a broken file fails the load)
-//                speed       factor on game time (1 = normal, 0 freezes; below 0 counts as 0)
+//                speed       factor on game time (1 = normal, 0 freezes; below 0 counts as 0); a
+//                            frozen animator still writes its pose, and a state it enters still
+//                            fires its events at 0
 //                enabled     (the component flag) a disabled animator does nothing at all
 // Scene operation:  Play (text: state name).
 //
