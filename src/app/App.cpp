@@ -21,6 +21,8 @@
 #include "platform/Random.h"
 #include "platform/UiDraw.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/Device.h"
+#include "platform/sdl/DesktopDevice.h"
 #include "platform/sdl/SdlBackend.h"
 
 namespace gh {
@@ -107,7 +109,7 @@ int runDesktop(App& app) {
     if (!askedDriver && (driver == "offscreen" || driver == "dummy"))
         return noDisplay("only SDL's " + driver + " video driver is available");
     logger().setEcho(true);
-    if (!app.start(window.width, window.height, error)) {
+    if (!app.start(window.width, window.height, error, std::make_unique<DesktopDevice>())) {
         std::fprintf(stderr, "griddlehouse: %s\n", error.c_str());
         return 1;
     }
@@ -143,7 +145,7 @@ App::App(AppOptions options) : options_(std::move(options)) {}
 
 App::~App() { shutdown(); }
 
-bool App::start(int width, int height, std::string& error) {
+bool App::start(int width, int height, std::string& error, std::unique_ptr<Device> device) {
     EngineConfig config = EngineConfig::defaults();
     if (!options_.dataDir.empty()) config.userDir = options_.dataDir;
     config.resourcesOverlay = options_.resources;
@@ -162,6 +164,7 @@ bool App::start(int width, int height, std::string& error) {
     }
 
     engine_ = std::make_unique<Engine>(config);
+    if (device) engine_->setDevice(std::move(device));
     // A broken preferences file is set aside and reported by the store; the game starts fresh.
     prefs().open(config.userDir / "prefs.json");
     if (options_.seed) gh::random().seed(*options_.seed);

@@ -13,6 +13,7 @@
 
 namespace gh {
 
+class Device;
 class Engine;
 
 class App {
@@ -27,9 +28,10 @@ public:
     const AppOptions& options() const { return options_; }
 
     // Makes the engine for a screen of width x height pixels and everything the game needs before its
-    // first frame, ending with the first scene loaded. False (with one line in `error`) when the game
-    // cannot start.
-    bool start(int width, int height, std::string& error);
+    // first frame, ending with the first scene loaded. `device`, when given, replaces the engine's
+    // recording device before anything runs (the desktop's opens addresses). False (with one line in
+    // `error`) when the game cannot start.
+    bool start(int width, int height, std::string& error, std::unique_ptr<Device> device = nullptr);
     Engine& engine() const { return *engine_; }
     // The quit notification (unless the back end already sent it), then the preference store is saved.
     // Only the first call after a successful start() does anything.

@@ -1,6 +1,8 @@
 #include "app/Registration.h"
 
 #include "gameplay/CharacterComponents.h"
+#include "gameplay/CustomerComponents.h"
+#include "gameplay/GameplayComponents.h"
 #include "platform/AnimationComponents.h"
 #include "platform/EngineComponents.h"
 #include "platform/UiComponents.h"
@@ -22,6 +24,8 @@ void registerAllComponents() {
     registerProgressComponents();
     registerLevelComponents();
     registerCharacterComponents();
+    registerCustomerComponents();
+    registerGameplayComponents();
     registerPresentationComponents();
 }
 
