@@ -461,6 +461,36 @@ TEST_F(DriverTest, LogSoundsAndRandomAnswerWhatHappenedSinceTheLastCall) {
     EXPECT_TRUE(urls["urls"].is_array());
 }
 
+TEST_F(DriverTest, RandomLogsTheGamesDrawsAndForcedValuesGoToThem) {
+    auto drawsOfOneOrder = [&](const std::string& seed, const char* force) {
+        DriverProcess d(user_, {"--seed", seed}, "DriverRandom");
+        d.send(R"({"cmd":"advance","frames":1})");
+        d.send(R"({"cmd":"random"})");
+        if (*force) expectOk(d.send(std::string(force)));
+        expectOk(d.send(R"({"cmd":"call","path":"Generator","op":"GenerateNewOrder"})"));
+        return d.send(R"({"cmd":"random"})");
+    };
+    Json first = drawsOfOneOrder("5", "");
+    ASSERT_FALSE(first["draws"].empty()) << first.dump();
+    for (const auto& draw : first["draws"]) {
+        EXPECT_EQ(draw["kind"], "int");
+        EXPECT_EQ(draw["forced"], false);
+        ASSERT_EQ(draw["range"].size(), 2u);
+    }
+    // The same seed draws the same again.
+    EXPECT_EQ(drawsOfOneOrder("5", "")["draws"], first["draws"]);
+
+    Json forced = drawsOfOneOrder("5", R"({"cmd":"random","ints":[4]})");
+    EXPECT_EQ(forced["forcedInts"], 0);
+    int forcedDraws = 0;
+    for (const auto& draw : forced["draws"])
+        if (draw["forced"] == true) {
+            ++forcedDraws;
+            EXPECT_EQ(draw["value"], 4);
+        }
+    EXPECT_EQ(forcedDraws, 1) << forced.dump();
+}
+
 TEST_F(DriverTest, AdvanceAndTheClockRunOnGameTime) {
     DriverProcess d(user_, {"--clock", "2026-12-23T10:00:00"});
     Json c = d.send(R"({"cmd":"clock"})");
