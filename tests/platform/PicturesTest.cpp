@@ -142,7 +142,11 @@ TEST_F(ShippedArt, EveryPictureRasterisesAtItsNaturalSizeAndShowsSomething) {
         ASSERT_TRUE(r) << joined(library_->lastErrors());
         bool visible = false;
         for (std::size_t i = 3; i < r->rgba.size() && !visible; i += 4) visible = r->rgba[i] != 0;
-        EXPECT_TRUE(visible) << "the picture is blank";
+        // The picture of an empty tray or order slot is the one that must stay blank.
+        if (name == "ui/empty")
+            EXPECT_FALSE(visible) << "the empty slot picture shows something";
+        else
+            EXPECT_TRUE(visible) << "the picture is blank";
         library_->releaseRasters();
     }
     EXPECT_TRUE(library_->lastErrors().empty()) << joined(library_->lastErrors());
