@@ -1,0 +1,814 @@
+#include "gameplay/LevelGenerator.h"
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "gameplay/CharacterChanger.h"
+#include "gameplay/CharacterParser.h"
+#include "gameplay/CustomerTimer.h"
+#include "gameplay/SceneLookups.h"
+#include "gameplay/TipsCollect.h"
+#include "platform/Binder.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Random.h"
+#include "presentation/SoundManager.h"
+#include "progress/GlobalVariables.h"
+#include "progress/LevelsParser.h"
+
+namespace gh {
+
+bool LevelGenerator::videoChampAvailable = false;
+bool LevelGenerator::videoChampWatched = false;
+bool LevelGenerator::timeFreezeActive = false;
+bool LevelGenerator::winGame = false;
+int LevelGenerator::currentCharacter = -1;
+int LevelGenerator::lastCharacter = 99;
+int LevelGenerator::score = 0;
+int LevelGenerator::tipsEarningsFinal = 0;
+int LevelGenerator::mealEarningFinal = 0;
+bool LevelGenerator::gameActive = false;
+bool LevelGenerator::gameStarted = false;
+bool LevelGenerator::customerActive = false;
+bool LevelGenerator::hintsPowerActive = false;
+bool LevelGenerator::tipsMasterPowerActive = false;
+bool LevelGenerator::happyTimePowerActive = false;
+int LevelGenerator::numberOfTips = 0;
+bool LevelGenerator::isMadCustomer = false;
+int LevelGenerator::numberOfCoinsTaken = 0;
+bool LevelGenerator::tutorial = false;
+bool LevelGenerator::tipsTutorial = true;
+bool LevelGenerator::timeVideoWatched = false;
+
+namespace {
+
+constexpr int kChampionship = 0;
+constexpr int kCareer = 1;
+constexpr int kTimeAttack = 2;
+
+constexpr const char* kTipsContainer = "Canvas/MainMenu/AnimationHolder/RestorantHolder/Tips";
+constexpr const char* kChampionshipMenu = "ChefChampionshipMenu";
+constexpr const char* kPointerState = "IngredientChampionshipWrongIdle";
+
+bool isMode(int mode) { return GlobalVariables::GameplayMode == mode; }
+
+SoundManager* sound() { return SoundManager::Instance(); }
+
+const std::array<int LevelGenerator::*, LevelGenerator::kCharacterKinds> kRandomCurrent{
+    &LevelGenerator::character1RandomCurrent, &LevelGenerator::character2RandomCurrent,
+    &LevelGenerator::character3RandomCurrent, &LevelGenerator::character4RandomCurrent,
+    &LevelGenerator::character5RandomCurrent, &LevelGenerator::character6RandomCurrent,
+    &LevelGenerator::character7RandomCurrent};
+const std::array<int LevelGenerator::*, LevelGenerator::kCharacterKinds> kRandomLast{
+    &LevelGenerator::character1RandomLast, &LevelGenerator::character2RandomLast,
+    &LevelGenerator::character3RandomLast, &LevelGenerator::character4RandomLast,
+    &LevelGenerator::character5RandomLast, &LevelGenerator::character6RandomLast,
+    &LevelGenerator::character7RandomLast};
+
+// Child `index` of `holder`, or null: a null holder was reported by its lookup, an index out of
+// range is reported by child().
+GameObject* childOf(const Ref<GameObject>& holder, int index) {
+    GameObject* h = holder.get();
+    return h ? h->child(index) : nullptr;
+}
+
+// The button object of button slot `slot` (the slot's child 0) and its hint arrow (the button's child 0).
+GameObject* slotButton(const Ref<GameObject>& holder, int slot) {
+    GameObject* s = childOf(holder, slot);
+    return s ? s->child(0) : nullptr;
+}
+
+GameObject* hintArrow(const Ref<GameObject>& holder, int slot) {
+    GameObject* button = slotButton(holder, slot);
+    return button ? button->child(0) : nullptr;
+}
+
+void setImage(GameObject* obj, const Sprite& picture, std::string_view caller) {
+    if (auto* img = lookups::componentOn<Image>(obj, "image", caller)) img->sprite = picture;
+}
+
+}  // namespace
+
+void LevelGenerator::describe(Binder<LevelGenerator>& b) {
+    b.field("maxNumberOfCharachters", &LevelGenerator::maxNumberOfCharachters);
+    b.field("WorldOneSprites", &LevelGenerator::WorldOneSprites);
+    b.field("WorldTwoSprites", &LevelGenerator::WorldTwoSprites);
+    b.field("WorldThreeSprites", &LevelGenerator::WorldThreeSprites);
+    b.field("IngredientsSprites", &LevelGenerator::IngredientsSprites);
+    b.field("IngredientWorld1ReferenceSprites", &LevelGenerator::IngredientWorld1ReferenceSprites);
+    b.field("IngredientWorld2ReferenceSprites", &LevelGenerator::IngredientWorld2ReferenceSprites);
+    b.field("IngredientWorld3ReferenceSprites", &LevelGenerator::IngredientWorld3ReferenceSprites);
+    b.field("IngredientOnTableWorld1ReferenceSprites", &LevelGenerator::IngredientOnTableWorld1ReferenceSprites);
+    b.field("IngredientOnTableWorld2ReferenceSprites", &LevelGenerator::IngredientOnTableWorld2ReferenceSprites);
+    b.field("IngredientOnTableWorld3ReferenceSprites", &LevelGenerator::IngredientOnTableWorld3ReferenceSprites);
+    b.field("empty", &LevelGenerator::empty);
+    b.field("SideFoodSprites", &LevelGenerator::SideFoodSprites);
+    b.field("SideFoodSpritesWorld1", &LevelGenerator::SideFoodSpritesWorld1);
+    b.field("SideFoodSpritesWorld2", &LevelGenerator::SideFoodSpritesWorld2);
+    b.field("SideFoodSpritesWorld3", &LevelGenerator::SideFoodSpritesWorld3);
+    b.field("UnlockedSpritesWorld1", &LevelGenerator::UnlockedSpritesWorld1);
+    b.field("UnlockedSpritesWorld2", &LevelGenerator::UnlockedSpritesWorld2);
+    b.field("UnlockedSpritesWorld3", &LevelGenerator::UnlockedSpritesWorld3);
+    b.field("TipsPrefab", &LevelGenerator::TipsPrefab);
+    b.field("hintHolder", &LevelGenerator::hintHolder);
+    b.field("sideFoodHintsHolder", &LevelGenerator::sideFoodHintsHolder);
+    b.field("hintPowerPrice", &LevelGenerator::hintPowerPrice);
+    b.field("tipsMasterPowerPrice", &LevelGenerator::tipsMasterPowerPrice);
+    b.field("happyTimePowerPrice", &LevelGenerator::happyTimePowerPrice);
+    b.field("titleUnlock", &LevelGenerator::titleUnlock);
+    b.field("messageUnlock", &LevelGenerator::messageUnlock);
+    b.field("imageUnlock", &LevelGenerator::imageUnlock);
+    b.field("tipsPositions", &LevelGenerator::tipsPositions);
+    b.field("firstOrder", &LevelGenerator::firstOrder);
+    b.field("mealPrice", &LevelGenerator::mealPrice);
+    b.field("CoinsNumberText", &LevelGenerator::CoinsNumberText);
+    b.field("DeliveryHolder", &LevelGenerator::DeliveryHolder);
+    b.field("MainMealOrder", &LevelGenerator::MainMealOrder);
+    b.field("SideFoodOrder", &LevelGenerator::SideFoodOrder);
+    b.field("DeliverySideFoodHolder", &LevelGenerator::DeliverySideFoodHolder);
+    b.field("FoodDeliveryHolder", &LevelGenerator::FoodDeliveryHolder);
+    b.field("CorrectHolder", &LevelGenerator::CorrectHolder);
+    b.field("CharacterChangerObject", &LevelGenerator::CharacterChangerObject);
+    b.field("CorrectSprite", &LevelGenerator::CorrectSprite);
+    b.field("IncorectSprite", &LevelGenerator::IncorectSprite);
+    b.field("lastNumberOfSideFoodOrders", &LevelGenerator::lastNumberOfSideFoodOrders);
+    b.field("lastNumberofMainMealOrders", &LevelGenerator::lastNumberofMainMealOrders);
+    b.field("numberofMainMealOrders", &LevelGenerator::numberofMainMealOrders);
+    b.field("numberOfOrders", &LevelGenerator::numberOfOrders);
+    b.field("maxNumberOfSideFoodOrders", &LevelGenerator::maxNumberOfSideFoodOrders);
+    b.field("numberOfSideFoodOrders", &LevelGenerator::numberOfSideFoodOrders);
+    b.field("numberOfIngredientsForMainMeal", &LevelGenerator::numberOfIngredientsForMainMeal);
+    b.field("currentIndexOfIngredient", &LevelGenerator::currentIndexOfIngredient);
+    b.field("maxNumberOfIngredientsPerOrder", &LevelGenerator::maxNumberOfIngredientsPerOrder);
+    b.field("lastIngredient", &LevelGenerator::lastIngredient);
+    b.field("ingredientsList", &LevelGenerator::ingredientsList);
+    b.field("sideFoodOrders", &LevelGenerator::sideFoodOrders);
+    b.field("sideFoodOrdersBackUp", &LevelGenerator::sideFoodOrdersBackUp);
+    b.field("allPosiblleSideFoodOrders", &LevelGenerator::allPosiblleSideFoodOrders);
+    b.field("championshipallMealsOrder", &LevelGenerator::championshipallMealsOrder);
+    b.field("currentSideOrder", &LevelGenerator::currentSideOrder);
+    b.field("Character", &LevelGenerator::Character);
+    b.field("sideFoodChecked", &LevelGenerator::sideFoodChecked);
+    b.field("mainFoodFoodChecked", &LevelGenerator::mainFoodFoodChecked);
+    b.field("championshipMainOrderIndex", &LevelGenerator::championshipMainOrderIndex);
+    b.field("championshipSideOrderIndex", &LevelGenerator::championshipSideOrderIndex);
+    b.field("championshipEndOrder", &LevelGenerator::championshipEndOrder);
+    b.field("girlNames", &LevelGenerator::girlNames);
+    b.field("boyNames", &LevelGenerator::boyNames);
+    b.field("character1RandomCurrent", &LevelGenerator::character1RandomCurrent);
+    b.field("character2RandomCurrent", &LevelGenerator::character2RandomCurrent);
+    b.field("character3RandomCurrent", &LevelGenerator::character3RandomCurrent);
+    b.field("character4RandomCurrent", &LevelGenerator::character4RandomCurrent);
+    b.field("character5RandomCurrent", &LevelGenerator::character5RandomCurrent);
+    b.field("character6RandomCurrent", &LevelGenerator::character6RandomCurrent);
+    b.field("character7RandomCurrent", &LevelGenerator::character7RandomCurrent);
+    b.field("character1RandomLast", &LevelGenerator::character1RandomLast);
+    b.field("character2RandomLast", &LevelGenerator::character2RandomLast);
+    b.field("character3RandomLast", &LevelGenerator::character3RandomLast);
+    b.field("character4RandomLast", &LevelGenerator::character4RandomLast);
+    b.field("character5RandomLast", &LevelGenerator::character5RandomLast);
+    b.field("character6RandomLast", &LevelGenerator::character6RandomLast);
+    b.field("character7RandomLast", &LevelGenerator::character7RandomLast);
+
+    b.classField("videoChampAvailable", &LevelGenerator::videoChampAvailable);
+    b.classField("videoChampWatched", &LevelGenerator::videoChampWatched);
+    b.classField("timeFreezeActive", &LevelGenerator::timeFreezeActive);
+    b.classField("winGame", &LevelGenerator::winGame);
+    b.classField("currentCharacter", &LevelGenerator::currentCharacter);
+    b.classField("lastCharacter", &LevelGenerator::lastCharacter);
+    b.classField("score", &LevelGenerator::score);
+    b.classField("tipsEarningsFinal", &LevelGenerator::tipsEarningsFinal);
+    b.classField("mealEarningFinal", &LevelGenerator::mealEarningFinal);
+    b.classField("gameActive", &LevelGenerator::gameActive);
+    b.classField("gameStarted", &LevelGenerator::gameStarted);
+    b.classField("customerActive", &LevelGenerator::customerActive);
+    b.classField("hintsPowerActive", &LevelGenerator::hintsPowerActive);
+    b.classField("tipsMasterPowerActive", &LevelGenerator::tipsMasterPowerActive);
+    b.classField("happyTimePowerActive", &LevelGenerator::happyTimePowerActive);
+    b.classField("numberOfTips", &LevelGenerator::numberOfTips);
+    b.classField("isMadCustomer", &LevelGenerator::isMadCustomer);
+    b.classField("numberOfCoinsTaken", &LevelGenerator::numberOfCoinsTaken);
+    b.classField("tutorial", &LevelGenerator::tutorial);
+    b.classField("tipsTutorial", &LevelGenerator::tipsTutorial);
+    b.classField("timeVideoWatched", &LevelGenerator::timeVideoWatched);
+
+    b.op("GenerateNewOrder", &LevelGenerator::GenerateNewOrder);
+    b.op("NewCharacter", &LevelGenerator::NewCharacter);
+    b.op("ClickedIngredient", &LevelGenerator::ClickedIngredient);
+    b.op("ClickedSideFood", &LevelGenerator::ClickedSideFood);
+    b.op("SubmitMeal", &LevelGenerator::SubmitMeal);
+    b.op("UndoMeal", &LevelGenerator::UndoMeal);
+    b.op("FoodDeliveryStart", &LevelGenerator::FoodDeliveryStart);
+    b.op("EnableInteraction", &LevelGenerator::EnableInteraction);
+    b.op("DisableInteraction", &LevelGenerator::DisableInteraction);
+    b.op("ResetMainFood", &LevelGenerator::ResetMainFood);
+    b.op("ResetSideFood", &LevelGenerator::ResetSideFood);
+    b.op("AddPointsToScore", &LevelGenerator::AddPointsToScore);
+    b.sequence("UndoMealCoorutine", &LevelGenerator::UndoMealCoorutine);
+}
+
+int& LevelGenerator::randomCurrentOfKind(int kind) {
+    assert(kind >= 0 && kind < kCharacterKinds && "randomCurrentOfKind: kind out of range");
+    return this->*kRandomCurrent[static_cast<size_t>(kind)];
+}
+
+int& LevelGenerator::randomLastOfKind(int kind) {
+    assert(kind >= 0 && kind < kCharacterKinds && "randomLastOfKind: kind out of range");
+    return this->*kRandomLast[static_cast<size_t>(kind)];
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scene start
+
+void LevelGenerator::Start() { FindSceneReferences(); }
+
+void LevelGenerator::FindSceneReferences() {
+    constexpr const char* who = "LevelGenerator.Start";
+    const bool championship = isMode(kChampionship);
+    currentCharacter = -1;
+    hintHolder = engine().Find("IngredientsHolder", who);
+    sideFoodHintsHolder = engine().Find("SideFoodsHolder", who);
+    if (!championship) CoinsNumberText = lookups::componentOn<Text>("CoinsText", "label", who);
+    Character = lookups::componentOn<Animator>("CharacterHolder/AnimationHolder", "animator", who);
+    DeliveryHolder = engine().Find("DeliveryHolder", who);
+    if (!championship) {
+        MainMealOrder = engine().Find("MainMealOrder", who);
+        SideFoodOrder = engine().Find("SideFoodOrder", who);
+    }
+    DeliverySideFoodHolder = engine().Find("DeliverySideFoodHolder", who);
+    FoodDeliveryHolder = engine().Find("FoodDeliveryHolder", who);
+    CorrectHolder = engine().Find("CorrectHolder", who);
+    if (auto* img = lookups::componentOn<Image>("ReferenceImage/CorrectImage", "image", who)) CorrectSprite = img->sprite;
+    if (auto* img = lookups::componentOn<Image>("ReferenceImage/IncorrectImage", "image", who))
+        IncorectSprite = img->sprite;
+    CharacterChangerObject = engine().Find("CharacterHolder", who);
+    maxNumberOfSideFoodOrders = GlobalVariables::numberOfUnlockedSideFoods;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Orders
+
+int LevelGenerator::drawExcluding(int a, int b, std::initializer_list<int> excluded, const char* what) {
+    std::vector<int> rule(excluded);
+    auto allowed = [&rule](int v) { return std::find(rule.begin(), rule.end(), v) == rule.end(); };
+    // An empty range yields its lower end (the random source does not draw then).
+    auto hasCandidate = [&] {
+        for (int v = a; v < std::max(b, a + 1); ++v)
+            if (allowed(v)) return true;
+        return false;
+    };
+    if (!hasCandidate()) {
+        logger().error("LevelGenerator: no " + std::string(what) + " in [" + std::to_string(a) + ", " +
+                       std::to_string(b) + ") passes the repeat rule; the level's limits are out of range, so the " +
+                       "rule is relaxed for this draw");
+        while (!rule.empty() && !hasCandidate()) rule.pop_back();
+    }
+    int v = gh::random().range(a, b);
+    while (!allowed(v)) v = gh::random().range(a, b);
+    return v;
+}
+
+void LevelGenerator::GenerateNewOrder() {
+    constexpr const char* who = "LevelGenerator.GenerateNewOrder";
+    EnableInteraction();
+    lookups::playState("Plate", "IgredientDeparting", who);
+    if (isMode(kCareer)) {
+        currentCharacter = drawExcluding(0, maxNumberOfCharachters, {lastCharacter}, "customer kind");
+        lastCharacter = currentCharacter;
+    }
+    ingredientsList.clear();
+    sideFoodOrders.clear();
+    sideFoodOrdersBackUp.clear();
+    allPosiblleSideFoodOrders.clear();
+    numberOfSideFoodOrders = 0;
+    numberofMainMealOrders = 0;
+    // Both counts are 0 here: the resets clear the tray and take every hint arrow away.
+    ResetSideFood();
+    ResetMainFood();
+    for (int slot = 0; slot < kLayerSlots; ++slot) {
+        setImage(childOf(MainMealOrder, slot), empty, who);
+        setImage(childOf(DeliveryHolder, slot), empty, who);
+    }
+    Invoke("NewCharacter", kNewCharacterDelay);
+    // The previous order is booked now: its full price once served, what was placed when the
+    // customer left unserved, 0 after a wrong tap.
+    mealEarningFinal += mealPrice;
+    mealPrice = 0;
+    currentSideOrder = 0;
+    for (int id = 1; id <= maxNumberOfSideFoodOrders; ++id) allPosiblleSideFoodOrders.push_back(id);
+    for (int slot = 0; slot < kSideFoods; ++slot) setImage(childOf(SideFoodOrder, slot), empty, who);
+    currentIndexOfIngredient = 0;
+
+    if (maxNumberOfSideFoodOrders >= 1 && maxNumberOfSideFoodOrders <= kSideFoods)
+        numberOfSideFoodOrders = gh::random().range(0, maxNumberOfSideFoodOrders + 1);
+    if (firstOrder) {
+        firstOrder = false;
+        numberOfSideFoodOrders = 0;
+        numberofMainMealOrders = 1;
+    } else if (numberOfSideFoodOrders == 0) {
+        numberofMainMealOrders = 1;
+    } else {
+        numberofMainMealOrders = gh::random().range(0, 2);
+    }
+    if (numberofMainMealOrders == 0 && lastNumberofMainMealOrders == 0) {
+        numberofMainMealOrders = 1;
+        lastNumberofMainMealOrders = 1;
+    } else {
+        lastNumberofMainMealOrders = numberofMainMealOrders;
+    }
+
+    if (numberofMainMealOrders == 1) MainMealOrded();
+    else mainFoodFoodChecked = true;
+    if (numberOfSideFoodOrders == 0) sideFoodChecked = true;
+    else SideMealOrder(numberOfSideFoodOrders);
+}
+
+void LevelGenerator::MainMealOrded() {
+    constexpr const char* who = "LevelGenerator.MainMealOrded";
+    int maxLayers = maxNumberOfIngredientsPerOrder;
+    if (maxLayers > kLayerSlots) {
+        logger().error("LevelGenerator: maxNumberOfIngredientsPerOrder " + std::to_string(maxLayers) +
+                       " is more than the " + std::to_string(kLayerSlots) + " layer slots; burgers keep to " +
+                       std::to_string(kLayerSlots));
+        maxLayers = kLayerSlots;
+    }
+    int unlocked = GlobalVariables::numberOfUnlockedIngredients;
+    if (unlocked > kIngredients) {
+        logger().error("LevelGenerator: numberOfUnlockedIngredients " + std::to_string(unlocked) + " is more than the " +
+                       std::to_string(kIngredients) + " ingredient buttons; burgers keep to ids 1.." +
+                       std::to_string(kIngredients));
+        unlocked = kIngredients;
+    }
+    numberOfIngredientsForMainMeal = gh::random().range(3, maxLayers + 1);
+    const int n = numberOfIngredientsForMainMeal;
+    for (int p = 0; p < n; ++p) {
+        int id;
+        if (p == 0) {
+            id = kBottomBun;
+            lastIngredient = id;
+        } else if (p == n - 1) {
+            id = kTopBun;
+        } else if (p == n - 2) {
+            id = drawExcluding(3, unlocked + 1, {kTopBun, lastIngredient}, "layer under the top bun");
+            lastIngredient = id;
+        } else {
+            id = drawExcluding(1, unlocked + 1, {kTopBun, lastIngredient}, "burger layer");
+            lastIngredient = id;
+        }
+        ingredientsList.push_back(id);
+        setImage(childOf(MainMealOrder, p), ingredientSprite(id), who);
+    }
+    for (int id : ingredientsList) logger().debug("Ingredient List " + std::to_string(id));
+    if (hintsShowing()) setIngredientHint(0, true);
+    lastIngredient = kNoIngredient;
+}
+
+void LevelGenerator::SideMealOrder(int count) {
+    constexpr const char* who = "LevelGenerator.SideMealOrder";
+    for (int k = 0; k < count && !allPosiblleSideFoodOrders.empty(); ++k) {
+        int index = gh::random().range(0, static_cast<int>(allPosiblleSideFoodOrders.size()));
+        index = std::clamp(index, 0, static_cast<int>(allPosiblleSideFoodOrders.size()) - 1);
+        const int id = allPosiblleSideFoodOrders[static_cast<size_t>(index)];
+        sideFoodOrders.push_back(id);
+        allPosiblleSideFoodOrders.erase(allPosiblleSideFoodOrders.begin() + index);
+        setImage(childOf(SideFoodOrder, id - 1), sideFoodSprite(id - 1), who);
+    }
+    sideFoodOrdersBackUp = sideFoodOrders;
+    if (count > 0 && hintsShowing() && !sideFoodOrders.empty()) setSideFoodHint(sideFoodOrders.front() - 1, true);
+}
+
+void LevelGenerator::NewCharacter() {
+    logger().debug("NewCharacter");
+    const int kind = currentCharacter;
+    if (kind < 0 || kind >= kCharacterKinds) return;
+    int& last = randomLastOfKind(kind);
+    const int look = drawExcluding(3 * kind, 3 * kind + 3, {last}, "look variant");
+    randomCurrentOfKind(kind) = look;
+    last = look;
+    if (auto* changer = lookups::componentOn<CharacterChanger>(CharacterChangerObject.get(), "customer appearance",
+                                                               "LevelGenerator.NewCharacter"))
+        changer->ChangeCharacter(look);
+}
+
+std::string LevelGenerator::GetRandomName() {
+    const int group = gh::random().range(0, 2);
+    const int index = gh::random().range(0, 15);
+    const std::vector<std::string>& names = group == 0 ? boyNames : girlNames;
+    if (index < 0 || index >= static_cast<int>(names.size())) {
+        logger().error("LevelGenerator: the rival chef name list " + std::string(group == 0 ? "boyNames" : "girlNames") +
+                       " has no entry " + std::to_string(index));
+        return {};
+    }
+    return names[static_cast<size_t>(index)];
+}
+
+// ---------------------------------------------------------------------------------------------
+// Taps
+
+void LevelGenerator::ClickedIngredient(int indexOfIngredient) {
+    const int id = indexOfIngredient;
+    if (id < 1 || id > kIngredients) {
+        logger().error("LevelGenerator.ClickedIngredient: " + std::to_string(id) +
+                       " is no ingredient id (1.." + std::to_string(kIngredients) + "); the button's binding is wrong");
+        return;
+    }
+    if (isMode(kChampionship)) {
+        championshipIngredient(id);
+        return;
+    }
+    if (mainFoodFoodChecked) {
+        wrongTap();
+        return;
+    }
+    const bool expected = currentIndexOfIngredient >= 0 &&
+                          currentIndexOfIngredient < static_cast<int>(ingredientsList.size()) &&
+                          ingredientsList[static_cast<size_t>(currentIndexOfIngredient)] == id;
+    if (expected) placeIngredient(id);
+    else wrongTap();
+}
+
+void LevelGenerator::placeIngredient(int id) {
+    if (auto* s = sound()) s->Play_Ingredient();
+    if (currentIndexOfIngredient == 0) lookups::playState("Plate", "IgredientArrival", "LevelGenerator.ClickedIngredient");
+    setTraySlot(DeliveryHolder, currentIndexOfIngredient, ingredientSprite(id), "IgredientArrival");
+    ++currentIndexOfIngredient;
+    ++mealPrice;
+    if (currentIndexOfIngredient == static_cast<int>(ingredientsList.size())) {
+        mainFoodFoodChecked = true;
+        setIngredientHint(id - 1, false);
+        if (sideFoodChecked) serveOrder();
+    } else if (hintsShowing()) {
+        setIngredientHint(id - 1, false);
+        setIngredientHint(ingredientsList[static_cast<size_t>(currentIndexOfIngredient)] - 1, true);
+    }
+}
+
+void LevelGenerator::ClickedSideFood(int indexOfSideFood) {
+    const int slot = indexOfSideFood;
+    if (slot < 0 || slot >= kSideFoods) {
+        logger().error("LevelGenerator.ClickedSideFood: " + std::to_string(slot) + " is no side-food slot (0.." +
+                       std::to_string(kSideFoods - 1) + "); the button's binding is wrong");
+        return;
+    }
+    if (isMode(kChampionship)) {
+        championshipSideFood(slot);
+        return;
+    }
+    const int id = slot + 1;
+    if (std::find(sideFoodOrders.begin(), sideFoodOrders.end(), id) != sideFoodOrders.end()) placeSideFood(slot);
+    else wrongTap();
+}
+
+void LevelGenerator::placeSideFood(int slot) {
+    const int id = slot + 1;
+    sideFoodOrders.erase(std::find(sideFoodOrders.begin(), sideFoodOrders.end(), id));
+    setTraySlot(DeliverySideFoodHolder, slot, sideFoodSprite(slot), "IgredientArrival");
+    if (auto* s = sound()) s->Play_Ingredient();
+    setSideFoodHint(slot, false);
+    ++currentSideOrder;
+    ++mealPrice;
+    if (currentSideOrder == numberOfSideFoodOrders) {
+        sideFoodChecked = true;
+        if (mainFoodFoodChecked) serveOrder();
+    } else if (hintsShowing() && !sideFoodOrders.empty()) {
+        setSideFoodHint(sideFoodOrders.front() - 1, true);
+    }
+}
+
+void LevelGenerator::wrongTap() {
+    if (isMode(kTimeAttack)) levelTimerCall("AddOrRemoveTime", Value(-kTimeAttackSeconds));
+    mealPrice = 0;
+    showBadge(IncorectSprite);
+    if (auto* s = sound()) s->Play_WrongIngredient();
+    lookups::playState(CorrectHolder.get(), "CorrectArrival", "LevelGenerator.wrongTap");
+    if (numberofMainMealOrders == 1) {
+        if (!mainFoodFoodChecked && currentIndexOfIngredient >= 0 &&
+            currentIndexOfIngredient < static_cast<int>(ingredientsList.size()))
+            setIngredientHint(ingredientsList[static_cast<size_t>(currentIndexOfIngredient)] - 1, false);
+        ResetMainFood();
+    }
+    if (numberOfSideFoodOrders >= 1) {
+        currentSideOrder = 0;
+        ResetSideFood();
+    }
+}
+
+void LevelGenerator::serveOrder() {
+    constexpr const char* who = "LevelGenerator.serveOrder";
+    showBadge(CorrectSprite);
+    lookups::playState(CorrectHolder.get(), "CorrectArrival", who);
+    AddPointsToScore(mealPrice);
+    if (isMode(kCareer)) {
+        auto* timer = lookups::componentOn<CustomerTimer>("CustomerTimerBar", "customer timer", who);
+        if (timer) timer->StopCustomerTimer();
+        if (auto* s = sound()) {
+            s->Stop_CustomerMad();
+            s->Play_CustomerHappyDeparting();
+        }
+        if (Character) Character->Play("CharacterHappyDeparting");
+        if (timer) timer->ResetCustomerTimer();
+        CreateTip();
+    } else if (isMode(kTimeAttack)) {
+        levelTimerCall("AddOrRemoveTime", Value(kTimeAttackSeconds));
+    }
+    DisableInteraction();
+    Invoke("GenerateNewOrder", kNextOrderDelay);
+    lookups::playState(FoodDeliveryHolder.get(), "TrayDeparting", who);
+}
+
+void LevelGenerator::ResetMainFood() {
+    logger().debug("ResetMainFood");
+    mainFoodFoodChecked = false;
+    for (int i = 0; i < kLayerSlots; ++i) setTraySlot(DeliveryHolder, i, empty, "New State");
+    currentIndexOfIngredient = 0;
+    if (!hintsShowing()) return;
+    if (numberofMainMealOrders == 1) {
+        if (hintsPowerActive) logger().debug("ResetMainFood: hint back on the bottom bun");
+        setIngredientHint(0, true);
+    } else {
+        if (hintsPowerActive) logger().debug("ResetMainFood: no burger ordered, every ingredient hint hidden");
+        hideAllIngredientHints();
+    }
+}
+
+void LevelGenerator::ResetSideFood() {
+    logger().debug("ResetSideFood1");
+    sideFoodChecked = false;
+    sideFoodOrders = sideFoodOrdersBackUp;
+    for (int i = 0; i < kSideFoods; ++i) setTraySlot(DeliverySideFoodHolder, i, empty, "New State");
+    if (!hintsShowing()) return;
+    // The arrow that pointed at the next missing side food may be another than the first one
+    // requested; it goes too, so that one side-food arrow shows, as one ingredient arrow does.
+    hideAllSideFoodHints();
+    if (numberOfSideFoodOrders > 0 && !sideFoodOrders.empty()) setSideFoodHint(sideFoodOrders.front() - 1, true);
+}
+
+void LevelGenerator::FoodDeliveryStart() {
+    lookups::playState(FoodDeliveryHolder.get(), "TrayArriving", "LevelGenerator.FoodDeliveryStart");
+}
+
+void LevelGenerator::EnableInteraction() { setInteraction(true); }
+
+void LevelGenerator::DisableInteraction() { setInteraction(false); }
+
+void LevelGenerator::setInteraction(bool interactive) {
+    constexpr const char* who = "LevelGenerator.EnableInteraction";
+    logger().debug("maxNumberOfSideFoodOrders " + std::to_string(maxNumberOfSideFoodOrders));
+    for (int i = 0; i < maxNumberOfSideFoodOrders; ++i)
+        if (auto* button = lookups::componentOn<Button>(slotButton(sideFoodHintsHolder, i), "button", who))
+            button->interactable = interactive;
+    logger().debug("GlobalVariables.numberOfUnlockedIngredients " +
+                   std::to_string(GlobalVariables::numberOfUnlockedIngredients));
+    for (int i = 0; i < GlobalVariables::numberOfUnlockedIngredients; ++i)
+        if (auto* button = lookups::componentOn<Button>(slotButton(hintHolder, i), "button", who))
+            button->interactable = interactive;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Championship plate
+
+void LevelGenerator::championshipIngredient(int id) {
+    constexpr const char* who = "LevelGenerator.ClickedIngredient";
+    if (championshipEndOrder) {
+        lookups::playState("SubmitHolder", "SubmitPulsing", who);
+        return;
+    }
+    int& layers = championshipMainOrderIndex;
+    if (layers == 0) {
+        if (id != kBottomBun) {
+            if (auto* s = sound()) s->Play_WrongIngredient();
+            playIngredientPointer(kBottomBun - 1);
+            return;
+        }
+        championshipallMealsOrder.push_back(kBottomBun);
+        lookups::playState("TrayHolder/Plate", "IgredientArrival", who);
+        layers = 1;
+        if (auto* s = sound()) s->Play_Ingredient();
+        setTraySlot(DeliveryHolder, 0, ingredientSprite(kBottomBun), "IgredientArrival");
+        return;
+    }
+    if (layers == kLayerSlots - 1) {
+        if (id != kTopBun) {
+            if (auto* s = sound()) s->Play_WrongIngredient();
+            playIngredientPointer(kTopBun - 1);
+            return;
+        }
+        championshipallMealsOrder.push_back(kTopBun);
+        championshipEndOrder = true;
+        layers = kLayerSlots;
+        if (auto* s = sound()) s->Play_Ingredient();
+        setTraySlot(DeliveryHolder, kLayerSlots - 1, ingredientSprite(kTopBun), "IgredientArrival");
+        return;
+    }
+    championshipallMealsOrder.push_back(id);
+    ++layers;
+    setTraySlot(DeliveryHolder, layers - 1, ingredientSprite(id), "IgredientArrival");
+    if (auto* s = sound()) s->Play_Ingredient();
+    if (id == kTopBun) championshipEndOrder = true;
+}
+
+void LevelGenerator::championshipSideFood(int slot) {
+    const int entry = kPlateSideFoodBase + slot;
+    auto& plate = championshipallMealsOrder;
+    if (std::find(plate.begin(), plate.end(), entry) != plate.end()) return;
+    plate.push_back(entry);
+    ++championshipSideOrderIndex;
+    setTraySlot(DeliverySideFoodHolder, slot, sideFoodSprite(slot), "IgredientArrival");
+    if (auto* s = sound()) s->Play_SideFood();
+}
+
+void LevelGenerator::UndoMeal() {
+    if (championshipallMealsOrder.empty()) return;
+    StartSequence(std::string("UndoMealCoorutine"), UndoMealCoorutine());
+}
+
+Sequence LevelGenerator::UndoMealCoorutine() {
+    constexpr const char* who = "LevelGenerator.UndoMealCoorutine";
+    if (championshipallMealsOrder.empty()) co_return;
+    const int last = championshipallMealsOrder.back();
+    logger().debug("Trenutno je " + std::to_string(last));
+    if (last <= kIngredients) {
+        championshipEndOrder = false;
+        lookups::playState(childOf(DeliveryHolder, championshipMainOrderIndex - 1), "IgredientDeparting", who);
+        co_await wait(kUndoDelay);
+        // Taps may have changed the plate during the wait: the layer count is read again.
+        if (championshipMainOrderIndex > 0)
+            setImage(childOf(DeliveryHolder, championshipMainOrderIndex - 1), empty, who);
+        if (!championshipallMealsOrder.empty()) championshipallMealsOrder.pop_back();
+        championshipMainOrderIndex = std::max(0, championshipMainOrderIndex - 1);
+    } else if (last >= kPlateSideFoodBase && last < kPlateSideFoodBase + kSideFoods) {
+        const int slot = last - kPlateSideFoodBase;
+        lookups::playState(childOf(DeliverySideFoodHolder, slot), "IgredientDeparting", who);
+        co_await wait(kUndoDelay);
+        setImage(childOf(DeliverySideFoodHolder, slot), empty, who);
+        if (!championshipallMealsOrder.empty()) championshipallMealsOrder.pop_back();
+        championshipSideOrderIndex = std::max(0, championshipSideOrderIndex - 1);
+    }
+}
+
+void LevelGenerator::SubmitMeal() {
+    constexpr const char* who = "LevelGenerator.SubmitMeal";
+    if (championshipallMealsOrder.empty()) {
+        playIngredientPointer(kBottomBun - 1);
+        return;
+    }
+    GameObject* popUps = engine().Find("Canvas/PopUps", who);
+    auto belowPopUps = [&](const std::string& path) {
+        return popUps ? engine().FindBelow(*popUps, path, who) : nullptr;
+    };
+    if (videoChampAvailable) {
+        lookups::setActive(belowPopUps(std::string(kChampionshipMenu) + "/AnimationHolder/WatchVideoHolder"), true);
+    } else {
+        if (!GlobalVariables::removeAds) lookups::callOperation("AdsManager", "ShowBanner", Value(false), who);
+        lookups::setActive(belowPopUps(std::string(kChampionshipMenu) + "/AnimationHolder/WaitingForJudgesHolder"),
+                           true);
+        // The judges' pause and the leaderboard belong to this controller's championship judging,
+        // reached by their bound names; until they are bound each call logs that it is missing.
+        StartSequence(std::string_view("WaitForJudges"));
+    }
+    if (GameObject* menu = belowPopUps(kChampionshipMenu))
+        lookups::callOperation("Canvas", "ShowPopUpMenu", Value(ObjectValue{menu}), who);
+    call("GenerateLeaderBoardFood", Value(videoChampWatched));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Earnings and tips
+
+void LevelGenerator::AddPointsToScore(int amount) {
+    constexpr const char* who = "LevelGenerator.AddPointsToScore";
+    logger().debug("POZIVA SE AddPointsToScore " + std::to_string(amount));
+    std::optional<int> goal;
+    if (isMode(kCareer)) {
+        if (auto entry = LevelsParser::levelEntry(GlobalVariables::currentLevel)) goal = entry->levelGoal;
+        if (goal && score < *goal && score + amount >= *goal) lookups::playState("GoalHolder", "GoalReach", who);
+    }
+    score += amount;
+    GlobalVariables::coins += GlobalVariables::doubleCoins ? amount * 2 : amount;
+    if (auto* label = lookups::componentOn<Text>("CoinsText", "label", who))
+        label->text = std::to_string(GlobalVariables::coins);
+    prefs().SetInt("coins", GlobalVariables::coins);
+    prefs().Save();
+    if (auto* s = sound()) s->Play_Coins();
+    if (isMode(kCareer) && goal) {
+        if (auto* label = lookups::componentOn<Text>("MainGoalText", "label", who)) {
+            const std::string total = "/" + std::to_string(*goal);
+            label->text = score < *goal ? std::to_string(score) + total
+                                        : "<color=green>" + std::to_string(score) + "</color>" + total;
+        }
+    } else if (isMode(kTimeAttack)) {
+        if (auto* label = lookups::componentOn<Text>("MainGoalText", "label", who)) label->text = std::to_string(score);
+    }
+}
+
+void LevelGenerator::CreateTip() {
+    constexpr const char* who = "LevelGenerator.CreateTip";
+    if (!tipsTutorial) {
+        gameActive = false;
+        levelTimerCall("StopTimerDecrease");
+        lookups::setAnimatorSpeed("ClockHolder", 0.f, who);
+        lookups::playState("TipsTutorialHolder", "TipsTutorialArriving", who);
+    }
+    // Without its container the tip still lies in the scene, so the tutorial can still be ended on it.
+    GameObject* container = engine().Find(kTipsContainer, who);
+    GameObject* tip = TipsPrefab.instantiate(container);
+    if (!tip) return;
+    const int amount = CharacterParser::maxTipOfKind(currentCharacter);
+    logger().debug("tipAmount " + std::to_string(amount));
+    if (auto* collect = lookups::componentOn<TipsCollect>(tip, "TipsCollect", who)) collect->tipsAmount = amount;
+    const int n = ++numberOfTips;
+    if (tipsMasterPowerActive)
+        if (auto* button = lookups::componentOn<Button>(tip, "button", who)) button->interactable = false;
+    // Tips go by count, not by free place. A fifth tip while four lie takes the first place again,
+    // over the oldest tip, which is the next to leave.
+    if (!tipsPositions.empty())
+        tip->setLocalPosition(tipsPositions[static_cast<size_t>((n - 1) % static_cast<int>(tipsPositions.size()))]);
+    if (!tipsTutorial) {
+        if (GameObject* arrow = engine().InstantiatePrefab("ArrowTips", tip)) {
+            arrow->setLocalPosition(Vec3{});
+            arrow->setName("ArrowTips");
+        }
+    }
+    GameObject* holder = tip->child(0);
+    if (!holder) return;
+    if (tipsMasterPowerActive) StartSequence(std::string("CleanTips"), CleanTips(Ref<GameObject>(holder), kTipMasterDelay));
+    auto hidePiece = [&](int piece) {
+        if (GameObject* p = holder->child(piece)) p->SetActive(false);
+    };
+    if (amount <= 10) {
+        hidePiece(1);
+        hidePiece(2);
+        hidePiece(3);
+    } else if (amount <= 20) {
+        hidePiece(2);
+        hidePiece(3);
+    } else if (amount <= 25) {
+        hidePiece(3);
+    } else {
+        logger().debug("Kreiraj tip nesto");
+    }
+    lookups::playState(holder, "TipsArriving", who);
+}
+
+Sequence LevelGenerator::CleanTips(Ref<GameObject> tips, float time) {
+    co_await wait(time);
+    // A tip that already left by itself has nothing left to collect.
+    GameObject* holder = tips.get();
+    if (!holder || holder->destroyed()) co_return;
+    lookups::playState(holder, TipsCollect::collectedState(*holder), "LevelGenerator.CleanTips");
+    if (auto* s = sound()) s->Play_TipsCollect();
+    if (numberOfTips >= 1) --numberOfTips;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scene helpers
+
+void LevelGenerator::setIngredientHint(int slot, bool shown) { lookups::setActive(hintArrow(hintHolder, slot), shown); }
+
+void LevelGenerator::setSideFoodHint(int slot, bool shown) {
+    lookups::setActive(hintArrow(sideFoodHintsHolder, slot), shown);
+}
+
+void LevelGenerator::hideAllIngredientHints() {
+    for (int slot = 0; slot < kIngredients; ++slot) setIngredientHint(slot, false);
+}
+
+void LevelGenerator::hideAllSideFoodHints() {
+    for (int slot = 0; slot < kSideFoods; ++slot) setSideFoodHint(slot, false);
+}
+
+void LevelGenerator::showBadge(const Sprite& picture) { setImage(childOf(CorrectHolder, 1), picture, "LevelGenerator.badge"); }
+
+void LevelGenerator::setTraySlot(const Ref<GameObject>& holder, int index, const Sprite& picture, const char* state) {
+    GameObject* slot = childOf(holder, index);
+    if (!slot) return;
+    setImage(slot, picture, "LevelGenerator.tray");
+    lookups::playState(slot, state, "LevelGenerator.tray");
+}
+
+void LevelGenerator::playIngredientPointer(int slot) {
+    lookups::playState(childOf(hintHolder, slot), kPointerState, "LevelGenerator.ClickedIngredient");
+}
+
+const Sprite& LevelGenerator::ingredientSprite(int id) const {
+    if (id >= 1 && id <= static_cast<int>(IngredientsSprites.size())) return IngredientsSprites[static_cast<size_t>(id - 1)];
+    logger().error("LevelGenerator: IngredientsSprites has no picture for ingredient " + std::to_string(id));
+    return empty;
+}
+
+const Sprite& LevelGenerator::sideFoodSprite(int slot) const {
+    if (slot >= 0 && slot < static_cast<int>(SideFoodSprites.size())) return SideFoodSprites[static_cast<size_t>(slot)];
+    logger().error("LevelGenerator: SideFoodSprites has no picture for side-food slot " + std::to_string(slot));
+    return empty;
+}
+
+void LevelGenerator::levelTimerCall(const char* op, const Value& arg) {
+    // The level clock is reached through its scene object and the operation's bound name.
+    lookups::callOperation("LevelTimer", op, arg, std::string("LevelGenerator → LevelTimer.") + op);
+}
+
+}  // namespace gh

@@ -1,0 +1,258 @@
+#pragma once
+// LevelGenerator: the gameplay controller on the scene object "LevelGenerator". It owns the state
+// of the running level (the class-wide fields below, read and written by every gameplay
+// component) and of the order being served (the instance fields), and drives the order loop:
+//
+//   GenerateNewOrder   a new customer kind (career), a burger and/or side foods; the customer's
+//                      look follows 0.33 s later (NewCharacter)
+//   ClickedIngredient, ClickedSideFood
+//                      one tap of an item button: the next burger layer (bottom to top) or any
+//                      side food still missing lands on the tray and the price grows by one; any
+//                      other item empties the tray (the order stays); the last correct tap serves
+//   serving            badge, AddPointsToScore, the happy departure and a tip (career) or two
+//                      more seconds (Time Attack), and the next order 1 s later
+//   championship       the same buttons build one free burger on a plate, with UndoMeal and
+//                      SubmitMeal
+//   tips               CreateTip puts the customer's tip on the counter; TipsCollect collects it
+//
+// Identifiers: ingredient id 1..14 (1 bottom bun, 2 top bun) with button slot id − 1 under
+// "IngredientsHolder" and picture IngredientsSprites[id − 1]; side-food id 1..4 with slot id − 1
+// under "SideFoodsHolder" and picture SideFoodSprites[id − 1]; customer kind 0..6; look variant
+// 0..20 (kind k owns 3k..3k + 2). A button slot's child 0 is its button, whose child 0 is the hint
+// arrow; "hints are showing" means hintsPowerActive or tutorial.
+//
+// Scene references are looked up by name when the scene starts (the fields marked "found"); other
+// objects (the plate, the badge's holder, the level clock, the menu controller) are looked up at
+// the moment of use. A missing object is a scene fault: logged, and the step that needed it is
+// skipped. Class-wide fields keep their values across scene loads (resetClassFields() restores the
+// defaults below, as a new process would). Times are seconds of game time.
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "platform/Animator.h"
+#include "platform/Button.h"
+#include "platform/Component.h"
+#include "platform/Image.h"
+#include "platform/Math.h"
+#include "platform/PrefabRef.h"
+#include "platform/Ref.h"
+#include "platform/Sequence.h"
+#include "platform/Sprite.h"
+#include "platform/Text.h"
+
+namespace gh {
+
+template <class T>
+class Binder;
+
+class LevelGenerator final : public Component {
+public:
+    static void describe(Binder<LevelGenerator>& b);
+
+    static constexpr int kIngredients = 14;       // ingredient ids 1..14
+    static constexpr int kSideFoods = 4;          // side-food ids 1..4
+    static constexpr int kLayerSlots = 10;        // burger layers on the tray and the order panel
+    static constexpr int kBottomBun = 1;
+    static constexpr int kTopBun = 2;
+    static constexpr int kNoIngredient = 99;      // lastIngredient: nothing drawn yet
+    static constexpr int kCharacterKinds = 7;
+    static constexpr int kPlateSideFoodBase = 20;  // championship plate: 20 + slot for side foods
+    static constexpr double kNextOrderDelay = 1.0;     // after serving
+    static constexpr double kNewCharacterDelay = 0.33;  // after a new order
+    static constexpr double kUndoDelay = 0.15;         // an item leaving the championship plate
+    static constexpr float kTipMasterDelay = 1.f;      // a tip collecting itself
+    static constexpr int kTimeAttackSeconds = 2;       // added per served order, removed per wrong tap
+
+    // --- instance fields, in the order of the controller's state table ---
+    int maxNumberOfCharachters = 0;  // career: kinds 0 .. n − 1 may visit (set per level, 2..7)
+    std::vector<Sprite> WorldOneSprites;  // scene: world decoration pictures
+    std::vector<Sprite> WorldTwoSprites;
+    std::vector<Sprite> WorldThreeSprites;
+    std::vector<Sprite> IngredientsSprites;  // 14: the current world's ingredient pictures
+    std::vector<Sprite> IngredientWorld1ReferenceSprites;
+    std::vector<Sprite> IngredientWorld2ReferenceSprites;
+    std::vector<Sprite> IngredientWorld3ReferenceSprites;
+    std::vector<Sprite> IngredientOnTableWorld1ReferenceSprites;
+    std::vector<Sprite> IngredientOnTableWorld2ReferenceSprites;
+    std::vector<Sprite> IngredientOnTableWorld3ReferenceSprites;
+    Sprite empty;                            // scene: the picture of an empty slot
+    std::vector<Sprite> SideFoodSprites;     // 4: the current world's side-food pictures
+    std::vector<Sprite> SideFoodSpritesWorld1;
+    std::vector<Sprite> SideFoodSpritesWorld2;
+    std::vector<Sprite> SideFoodSpritesWorld3;
+    std::vector<Sprite> UnlockedSpritesWorld1;
+    std::vector<Sprite> UnlockedSpritesWorld2;
+    std::vector<Sprite> UnlockedSpritesWorld3;
+    PrefabRef TipsPrefab;                    // scene: the template cloned for every tip
+    Ref<GameObject> hintHolder;              // found: "IngredientsHolder"
+    Ref<GameObject> sideFoodHintsHolder;     // found: "SideFoodsHolder"
+    int hintPowerPrice = 1000;               // coins
+    int tipsMasterPowerPrice = 1500;
+    int happyTimePowerPrice = 800;
+    Ref<Text> titleUnlock;                   // unlock pop-up parts (level set-up)
+    Ref<Text> messageUnlock;
+    Ref<Image> imageUnlock;
+    // Where the 1st .. 4th tip lying on the counter appears, relative to the tips container.
+    std::vector<Vec3> tipsPositions{{-39.f, 38.f, 0.f}, {42.f, 38.f, 0.f}, {52.f, -1.f, 0.f}, {-47.f, 6.f, 0.f}};
+    bool firstOrder = true;                  // the next order is the level's first
+    int mealPrice = 0;                       // items placed correctly in the current order
+    Ref<Text> CoinsNumberText;               // found: "CoinsText" (not in the championship)
+    Ref<GameObject> DeliveryHolder;          // found: the tray's 10 layer images
+    Ref<GameObject> MainMealOrder;           // found: the order panel's 10 layer images (not championship)
+    Ref<GameObject> SideFoodOrder;           // found: the order panel's 4 side-food images (not championship)
+    Ref<GameObject> DeliverySideFoodHolder;  // found: the tray's 4 side-food images
+    Ref<GameObject> FoodDeliveryHolder;      // found: the tray
+    Ref<GameObject> CorrectHolder;           // found: the badge (child 1 = its image)
+    Ref<GameObject> CharacterChangerObject;  // found: "CharacterHolder"
+    Sprite CorrectSprite;                    // found: picture of "ReferenceImage/CorrectImage"
+    Sprite IncorectSprite;                   // found: picture of "ReferenceImage/IncorrectImage"
+    int lastNumberOfSideFoodOrders = -1;     // informative only
+    int lastNumberofMainMealOrders = -1;     // burger count (0 or 1) of the previous order
+    int numberofMainMealOrders = 0;          // 1: the order has a burger
+    int numberOfOrders = 0;                  // informative only
+    int maxNumberOfSideFoodOrders = 0;       // side-food ids 1 .. this are available (0..4)
+    int numberOfSideFoodOrders = 0;          // side foods in the current order
+    int numberOfIngredientsForMainMeal = 0;  // layers of the ordered burger (3..10)
+    int currentIndexOfIngredient = 0;        // layers placed so far = position expected next
+    int maxNumberOfIngredientsPerOrder = 0;  // most layers a burger may have (3..10)
+    int lastIngredient = kNoIngredient;      // id drawn last while drawing a burger
+    std::vector<int> ingredientsList;        // the ordered burger, bottom to top
+    std::vector<int> sideFoodOrders;         // side foods still to serve, in drawing order
+    std::vector<int> sideFoodOrdersBackUp;   // the full side-food request
+    std::vector<int> allPosiblleSideFoodOrders;  // side foods not yet drawn for this order
+    std::vector<int> championshipallMealsOrder;  // the championship plate: ids 1..14, 20..23 side foods
+    int currentSideOrder = 0;                // side foods placed correctly so far
+    Ref<Animator> Character;                 // found: "CharacterHolder/AnimationHolder"
+    bool sideFoodChecked = false;            // the side-food part is complete (or not ordered)
+    bool mainFoodFoodChecked = false;        // the burger part is complete (or not ordered)
+    int championshipMainOrderIndex = 0;      // layers on the championship plate (0..10)
+    int championshipSideOrderIndex = 0;      // side foods on the championship plate
+    bool championshipEndOrder = false;       // the championship burger is closed by the top bun
+    std::vector<std::string> girlNames{"Emma",   "Sophia", "Madison", "Zoey",  "Aubrey",
+                                       "Arianna", "Hailey", "Peyton",  "Alexis", "Mackenzie",
+                                       "Kylie",  "Elena",  "Rachel",  "Vanessa", "Jessica"};
+    std::vector<std::string> boyNames{"Dylan", "James", "David",   "Liam",  "Daniel", "Carter", "Kevin", "Brandon",
+                                      "Tyler", "Justin", "Steven", "Patrick", "Alan", "Bradley", "Derek"};
+    // Look variant chosen last for kind 0 (…1…) .. kind 6 (…7…); Last = 99: none yet.
+    int character1RandomCurrent = -1;
+    int character2RandomCurrent = -1;
+    int character3RandomCurrent = -1;
+    int character4RandomCurrent = -1;
+    int character5RandomCurrent = -1;
+    int character6RandomCurrent = -1;
+    int character7RandomCurrent = -1;
+    int character1RandomLast = 99;
+    int character2RandomLast = 99;
+    int character3RandomLast = 99;
+    int character4RandomLast = 99;
+    int character5RandomLast = 99;
+    int character6RandomLast = 99;
+    int character7RandomLast = 99;
+
+    // --- class-wide state of the running level ---
+    static bool videoChampAvailable;    // championship: submitting offers the review video
+    static bool videoChampWatched;      // championship: the judges use the review-video odds
+    static bool timeFreezeActive;       // the time-freeze power-up is running
+    static bool winGame;                // outcome of the level
+    static int currentCharacter;        // kind of the customer being served; −1 none
+    static int lastCharacter;           // kind of the previous customer; 99 none
+    static int score;                   // points of this level: meal prices and tips
+    static int tipsEarningsFinal;       // tips collected in this level
+    static int mealEarningFinal;        // meal prices booked in this level (at each next order)
+    static bool gameActive;             // the level runs and its timers tick
+    static bool gameStarted;            // the level has been started
+    static bool customerActive;         // the customer patience timer runs
+    static bool hintsPowerActive;       // hint arrows are shown
+    static bool tipsMasterPowerActive;  // tips collect themselves
+    static bool happyTimePowerActive;   // customers wait longer
+    static int numberOfTips;            // tips lying on the counter
+    static bool isMadCustomer;          // the current customer has turned mad
+    static int numberOfCoinsTaken;      // informative only
+    static bool tutorial;               // first-level tutorial: hint arrows as with the hints power-up
+    static bool tipsTutorial;           // false while the tips tutorial is still to be shown
+    static bool timeVideoWatched;       // add time gives the extra-time variant
+
+    // Hint arrows are shown (the hints power-up or the tutorial).
+    static bool hintsShowing() { return hintsPowerActive || tutorial; }
+
+    // --- orders ---
+    // Replaces the current order with a new one (career and Time Attack; never the championship).
+    void GenerateNewOrder();
+    // Dresses the customer in a new look of the current kind (delayed call after GenerateNewOrder).
+    void NewCharacter();
+    // Draws the burger of the current order into ingredientsList and the order panel.
+    void MainMealOrded();
+    // Draws `count` distinct side foods into sideFoodOrders and the order panel.
+    void SideMealOrder(int count);
+    // A rival chef's first name for the championship ranking.
+    std::string GetRandomName();
+
+    // --- taps and the tray ---
+    // An ingredient button, with the ingredient id (1..14).
+    void ClickedIngredient(int indexOfIngredient);
+    // A side-food button, with the 0-based slot (0..3).
+    void ClickedSideFood(int indexOfSideFood);
+    // Championship: hands the plate to the judges.
+    void SubmitMeal();
+    // Championship: takes the last item off the plate ("UndoMealCoorutine").
+    void UndoMeal();
+    // The tray arrives ("TrayArriving"); a delayed call after the level starts.
+    void FoodDeliveryStart();
+    // The buttons of the unlocked items become interactive / non-interactive.
+    void EnableInteraction();
+    void DisableInteraction();
+    // Empties the burger part / the side-food part of the tray.
+    void ResetMainFood();
+    void ResetSideFood();
+
+    // --- earnings ---
+    // Adds `amount` to the score and the coins (doubled with double coins), saves the coins and
+    // updates the coin and goal labels.
+    void AddPointsToScore(int amount);
+    // Career: puts the current customer's tip on the counter.
+    void CreateTip();
+    // Collects the tip whose holder (the tip root's child 0) is `tips` after `time` seconds, as a
+    // tap would. Started by CreateTip with the tip-master power-up under the name "CleanTips".
+    Sequence CleanTips(Ref<GameObject> tips, float time);
+
+    // The look-variant memory of kind 0..6 (the character<k+1>Random… fields).
+    int& randomCurrentOfKind(int kind);
+    int& randomLastOfKind(int kind);
+
+private:
+    void Start() override;
+
+    Sequence UndoMealCoorutine();
+
+    // The lookups done when the scene starts: the "found" references, and the side foods of the level.
+    void FindSceneReferences();
+
+    // Career and Time Attack taps.
+    void placeIngredient(int id);
+    void placeSideFood(int slot);
+    void wrongTap();
+    void serveOrder();
+    // Championship taps.
+    void championshipIngredient(int id);
+    void championshipSideFood(int slot);
+
+    void setInteraction(bool interactive);
+    void setIngredientHint(int slot, bool shown);
+    void setSideFoodHint(int slot, bool shown);
+    void hideAllIngredientHints();
+    void hideAllSideFoodHints();
+    void showBadge(const Sprite& picture);
+    void setTraySlot(const Ref<GameObject>& holder, int index, const Sprite& picture, const char* state);
+    void playIngredientPointer(int slot);
+    const Sprite& ingredientSprite(int id) const;
+    const Sprite& sideFoodSprite(int slot) const;
+    // A draw in [a, b) that is not one of `excluded`, drawing again while it is; when the range has
+    // no such value the rule is dropped (logged) so that a data fault cannot hang the game.
+    int drawExcluding(int a, int b, std::initializer_list<int> excluded, const char* what);
+
+    // Operations of other gameplay components, reached through their scene objects.
+    void levelTimerCall(const char* op, const Value& arg = {});
+};
+
+}  // namespace gh

@@ -1,0 +1,376 @@
+#pragma once
+// A small gameplay scene for the order loop, built in a temporary data folder that holds what it
+// names: one probe animation controller with every state the order loop plays, a tip controller
+// whose collected states fire the payment and clean-up events, the tip template and "ArrowTips".
+//
+// The scene holds the objects the controller looks up ("IngredientsHolder" with 14 slots,
+// "SideFoodsHolder" with 4, the tray and order panel images, the badge, the plate, the customer
+// with its patience timer, the tips container, the coin and goal labels) plus stand-ins for the
+// components of later subsystems that the order loop calls by name: the level clock on
+// "LevelTimer", the menu controller on "Canvas", the ad component on "AdsManager", and the tip
+// holder's animation events. Every stand-in records its calls.
+//
+// Time is stepped in 1/64 s frames (exact in binary), so every delay of the order loop has a frame
+// just before and a frame just after it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Registration.h"
+#include "gameplay/CharacterParser.h"
+#include "gameplay/CustomerComponents.h"
+#include "gameplay/CustomerTimer.h"
+#include "gameplay/GameplayComponents.h"
+#include "gameplay/LevelGenerator.h"
+#include "gameplay/TipsCollect.h"
+#include "platform/Binder.h"
+#include "platform/Button.h"
+#include "platform/Image.h"
+#include "platform/Log.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Random.h"
+#include "platform/SoundLog.h"
+#include "platform/Text.h"
+#include "presentation/SoundSceneTest.h"
+#include "progress/GlobalVariables.h"
+#include "progress/LevelsParser.h"
+#include "support/TestEngine.h"
+
+namespace gh::test {
+
+// Stand-in for the level clock on "LevelTimer": records each call with its argument.
+class LgLevelClockDouble final : public Component {
+public:
+    static void describe(Binder<LgLevelClockDouble>& b) {
+        b.op("AddOrRemoveTime", &LgLevelClockDouble::AddOrRemoveTime);
+        b.op("StopTimerDecrease", &LgLevelClockDouble::StopTimerDecrease);
+        b.op("StartTimerDecreaseForTut", &LgLevelClockDouble::StartTimerDecreaseForTut);
+    }
+    void AddOrRemoveTime(int seconds) { calls.push_back("AddOrRemoveTime " + std::to_string(seconds)); }
+    void StopTimerDecrease() { calls.emplace_back("StopTimerDecrease"); }
+    void StartTimerDecreaseForTut() { calls.emplace_back("StartTimerDecreaseForTut"); }
+    std::vector<std::string> calls;
+};
+
+// Stand-in for the menu controller on "Canvas" and the ad component on "AdsManager".
+class LgMenuDouble final : public Component {
+public:
+    static void describe(Binder<LgMenuDouble>& b) { b.op("ShowPopUpMenu", &LgMenuDouble::ShowPopUpMenu); }
+    void ShowPopUpMenu(GameObject* panel) { shown.push_back(panel ? panel->name() : "<null>"); }
+    std::vector<std::string> shown;
+};
+class LgAdsDouble final : public Component {
+public:
+    static void describe(Binder<LgAdsDouble>& b) { b.op("ShowBanner", &LgAdsDouble::ShowBanner); }
+    void ShowBanner(bool show) { calls.push_back(show); }
+    std::vector<bool> calls;
+};
+
+// Stand-in for the tip holder's animation events: pays the tip root's amount through the gameplay
+// controller and destroys the tip at the end of its collected or departing state.
+class LgTipEventsDouble final : public Component {
+public:
+    static void describe(Binder<LgTipEventsDouble>& b) {
+        b.op("AddTips", &LgTipEventsDouble::AddTips);
+        b.op("CleanTipsAnimEvent", &LgTipEventsDouble::CleanTipsAnimEvent);
+    }
+    void AddTips() {
+        int amount = gameObject().parent()->GetComponent<TipsCollect>()->tipsAmount;
+        LevelGenerator::tipsEarningsFinal += amount;
+        engine().Find("LevelGenerator")->GetComponent<LevelGenerator>()->AddPointsToScore(amount);
+    }
+    void CleanTipsAnimEvent() {
+        engine().Destroy(gameObject().parent());
+        if (LevelGenerator::numberOfTips > 0) --LevelGenerator::numberOfTips;
+    }
+};
+
+inline constexpr const char* kProbeController = R"(<controller name="Probe" default="New State">
+  <state name="New State" length="1"/>
+  <state name="IgredientArrival" length="1"/>
+  <state name="IgredientDeparting" length="1"/>
+  <state name="TrayArriving" length="1"/>
+  <state name="TrayDeparting" length="1"/>
+  <state name="CorrectArrival" length="1"/>
+  <state name="SubmitPulsing" length="1"/>
+  <state name="IngredientChampionshipWrongIdle" length="1"/>
+  <state name="CharacterIArriving" length="1"/>
+  <state name="CharacterIdle" length="1"/>
+  <state name="CharacterNervous" length="1"/>
+  <state name="CharacterMad" length="1"/>
+  <state name="CharacterMadDeparting" length="1"/>
+  <state name="CharacterHappyDeparting" length="1"/>
+  <state name="GoalReach" length="1"/>
+  <state name="ClockIdle" length="1"/>
+  <state name="TipsTutorialArriving" length="1"/>
+  <state name="TipsTutorialDeparting" length="1"/>
+</controller>)";
+
+// The collected states pay at 0.25 s and end (destroying the tip) at 0.5 s.
+inline constexpr const char* kTipController = R"(<controller name="TipProbe" default="TipsArriving">
+  <state name="TipsArriving" length="8"/>
+  <state name="TipsCollected" length="0.5">
+    <event t="0.25" op="AddTips"/>
+    <event t="0.5" op="CleanTipsAnimEvent"/>
+  </state>
+  <state name="TipsCollectedShort" length="0.5">
+    <event t="0.25" op="AddTips"/>
+    <event t="0.5" op="CleanTipsAnimEvent"/>
+  </state>
+  <state name="TipsDeparting" length="0.5">
+    <event t="0.5" op="CleanTipsAnimEvent"/>
+  </state>
+</controller>)";
+
+inline constexpr const char* kTipPrefab = R"(<prefab><object name="Tip">
+  <Image/><Button onClick="~/|TipsCollect.Collect"/><TipsCollect/>
+  <object name="Holder"><Animator controller="TipProbe"/><LgTipEventsDouble/>
+    <object name="Piece0"/><object name="Piece1"/><object name="Piece2"/><object name="Piece3"/>
+  </object>
+</object></prefab>)";
+
+inline constexpr const char* kArrowPrefab = R"(<prefab><object name="Arrow"><Image sprite="ui/arrow"/></object></prefab>)";
+
+// A button slot: image with the probe controller, button (bound to `binding`) with its hint arrow,
+// and the lock cover. Buttons start non-interactive, as locked items do.
+inline std::string slotXml(const std::string& name, const std::string& binding) {
+    return "<object name=\"" + name +
+           "\"><Image/><Animator controller=\"Probe\"/>"
+           "<object name=\"Button\"><Image/><Button interactable=\"false\" onClick=\"" + binding +
+           "\"/><object name=\"Arrow\" active=\"false\"/></object>"
+           "<object name=\"Lock\"/></object>";
+}
+
+inline std::string spriteList(const std::string& field, const std::string& prefix, int count) {
+    std::string s = "<field name=\"" + field + "\">";
+    for (int i = 1; i <= count; ++i) s += "<item>" + prefix + std::to_string(i) + "</item>";
+    return s + "</field>";
+}
+
+// The customer figure's dresser with 21 looks, each showing its number on the head image.
+inline std::string characterHolderXml() {
+    std::string looks = "<field name=\"ListOfCharacters\">";
+    for (int v = 0; v < 21; ++v) looks += "<item head=\"look" + std::to_string(v) + "\"/>";
+    looks += "</field>";
+    return "<object name=\"CharacterHolder\"><CharacterChanger>" + looks +
+           "<field name=\"CharacterReferences\"><item head=\"./AnimationHolder/Head\"/></field></CharacterChanger>"
+           "<object name=\"AnimationHolder\"><Animator controller=\"Probe\"/><object name=\"Head\"><Image/></object>"
+           "</object></object>";
+}
+
+inline std::string gameplayFixtureXml() {
+    std::string ingredients, sides;
+    for (int i = 0; i < 14; ++i)
+        ingredients +=
+            slotXml("Slot" + std::to_string(i), "LevelGenerator|LevelGenerator.ClickedIngredient(" + std::to_string(i + 1) + ")");
+    for (int j = 0; j < 4; ++j)
+        sides += slotXml("Side" + std::to_string(j), "LevelGenerator|LevelGenerator.ClickedSideFood(" + std::to_string(j) + ")");
+    const std::string trayImage = "<Image sprite=\"ui/empty\"/><Animator controller=\"Probe\"/>";
+    return "<scene name=\"Orders\">" + soundManagerXml() +
+           "<object name=\"LevelGenerator\"><LevelGenerator empty=\"ui/empty\" TipsPrefab=\"Tip\">" +
+           spriteList("IngredientsSprites", "ing/", 14) + spriteList("SideFoodSprites", "side/", 4) +
+           "</LevelGenerator></object>"
+           "<object name=\"Canvas\"><LgMenuDouble/>"
+           "  <object name=\"MainMenu\"><object name=\"AnimationHolder\"><object name=\"RestorantHolder\">"
+           "    <object name=\"Tips\"/></object></object></object>"
+           "  <object name=\"PopUps\"><object name=\"ChefChampionshipMenu\" active=\"false\"><object name=\"AnimationHolder\">"
+           "    <object name=\"WatchVideoHolder\" active=\"false\"/><object name=\"WaitingForJudgesHolder\" active=\"false\"/>"
+           "  </object></object></object>"
+           "</object>"
+           "<object name=\"AdsManager\"><LgAdsDouble/></object>"
+           "<object name=\"IngredientsHolder\">" + ingredients + "</object>"
+           "<object name=\"SideFoodsHolder\">" + sides + "</object>"
+           "<object name=\"DeliveryHolder\"><repeat count=\"10\"><object name=\"Layer{i}\">" + trayImage +
+           "</object></repeat></object>"
+           "<object name=\"DeliverySideFoodHolder\"><repeat count=\"4\"><object name=\"Side{i}\">" + trayImage +
+           "</object></repeat></object>"
+           "<object name=\"MainMealOrder\"><repeat count=\"10\"><object name=\"Layer{i}\"><Image sprite=\"ui/empty\"/>"
+           "</object></repeat></object>"
+           "<object name=\"SideFoodOrder\"><repeat count=\"4\"><object name=\"Side{i}\"><Image sprite=\"ui/empty\"/>"
+           "</object></repeat></object>"
+           "<object name=\"FoodDeliveryHolder\"><Animator controller=\"Probe\"/></object>"
+           "<object name=\"CorrectHolder\"><Animator controller=\"Probe\"/><object name=\"Frame\"/>"
+           "  <object name=\"Badge\"><Image/></object></object>"
+           "<object name=\"ReferenceImage\"><object name=\"CorrectImage\"><Image sprite=\"ui/correct\"/></object>"
+           "  <object name=\"IncorrectImage\"><Image sprite=\"ui/incorrect\"/></object></object>"
+           "<object name=\"TrayHolder\"><object name=\"Plate\"><Animator controller=\"Probe\"/></object></object>"
+           "<object name=\"SubmitHolder\"><Animator controller=\"Probe\"/></object>" +
+           characterHolderXml() +
+           "<object name=\"CustomerTimer\"><object name=\"CustomerTimerBar\"><Image fillMethod=\"Horizontal\"/>"
+           "  <CustomerTimer counterTime=\"12\"/></object></object>"
+           "<object name=\"LevelTimer\"><LgLevelClockDouble/></object>"
+           "<object name=\"ClockHolder\"><Animator controller=\"Probe\"/></object>"
+           "<object name=\"CoinsText\"><Text/></object>"
+           "<object name=\"GoalHolder\"><Animator controller=\"Probe\"/><object name=\"MainGoalText\"><Text/></object></object>"
+           "<object name=\"TipsTutorialHolder\"><Animator controller=\"Probe\"/></object>"
+           "</scene>";
+}
+
+// The fixture's data folder: controllers and prefabs only (no art, so any picture name loads).
+inline std::filesystem::path makeGameplayDataDir() {
+    auto dir = makeTempDir("gameplay-data");
+    std::filesystem::create_directories(dir / "anim");
+    std::filesystem::create_directories(dir / "prefabs");
+    std::ofstream(dir / "anim" / "Probe.xml") << kProbeController;
+    std::ofstream(dir / "anim" / "TipProbe.xml") << kTipController;
+    std::ofstream(dir / "prefabs" / "Tip.xml") << kTipPrefab;
+    std::ofstream(dir / "prefabs" / "ArrowTips.xml") << kArrowPrefab;
+    return dir;
+}
+
+class LevelGeneratorFixture : public ::testing::Test {
+protected:
+    static constexpr float kStep = 1.f / 64;
+    static constexpr int kChampionship = 0, kCareer = 1, kTimeAttack = 2;
+
+    LevelGeneratorFixture() : dataDir_(makeGameplayDataDir()) {
+        registerAllComponents();
+        registerCustomerComponents();
+        registerGameplayComponents();
+        registerComponent<LgLevelClockDouble>("LgLevelClockDouble");
+        registerComponent<LgMenuDouble>("LgMenuDouble");
+        registerComponent<LgAdsDouble>("LgAdsDouble");
+        registerComponent<LgTipEventsDouble>("LgTipEventsDouble");
+        // Registration restores nothing once the types exist: every case starts from a new process.
+        resetClassFields();
+        engine_ = std::make_unique<TestEngine>(dataDir_);
+        prefsFile_ = engine_->userDir() / "prefs.json";
+        prefs().open(prefsFile_);
+        gh::random().clearForced();
+        gh::random().seed(20240611);
+        gh::random().takeDrawLog();
+        takeSoundEvents();
+    }
+    ~LevelGeneratorFixture() override {
+        gh::random().clearForced();
+        prefs().reset();
+        engine_.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir_, ec);
+    }
+
+    // A new run: loads the fixture in `mode` with the level's unlocks and runs the first frame (scene
+    // start). The class-wide state starts from its defaults and the survivors of an earlier load in
+    // the same case (the sound manager) are gone, so a case may start several levels in a row.
+    LevelGenerator& start(int mode, int unlockedIngredients = 5, int unlockedSideFoods = 0, int maxLayers = 5,
+                          int kinds = 2) {
+        std::vector<GameObject*> survivors;
+        for (const auto& r : engine().persistentScene().roots()) survivors.push_back(r.get());
+        for (GameObject* r : survivors) engine().Destroy(r);
+        if (!survivors.empty()) frames(1);
+        resetClassFields();
+        prefs().DeleteAll();
+        GlobalVariables::GameplayMode = mode;
+        GlobalVariables::numberOfUnlockedIngredients = unlockedIngredients;
+        GlobalVariables::numberOfUnlockedSideFoods = unlockedSideFoods;
+        engine_->load(gameplayFixtureXml());
+        engine_->frames(1, kStep);
+        lg_ = engine().Find("LevelGenerator")->GetComponent<LevelGenerator>();
+        lg_->maxNumberOfIngredientsPerOrder = maxLayers;
+        lg_->maxNumberOfCharachters = kinds;
+        startFaults.clear();
+        for (const auto& line : logger().linesSince(0))
+            if (line.text.find("Scene fault") != std::string::npos) startFaults.push_back(line.text);
+        logger().clear();
+        takeSoundEvents();
+        return *lg_;
+    }
+
+    Engine& engine() { return **engine_; }
+    LevelGenerator& lg() { return *lg_; }
+    void frames(int n) { engine_->frames(n, kStep); }
+    // Runs frames of kStep until `seconds` of game time have passed since `from`.
+    void runUntil(double from, double seconds) {
+        while (engine().time() - from < seconds - 1e-9) frames(1);
+    }
+
+    GameObject& obj(const std::string& path) {
+        GameObject* o = engine().FindPath(path);
+        EXPECT_NE(o, nullptr) << path;
+        return o ? *o : *engine().FindPath("LevelGenerator");
+    }
+    std::string sprite(const std::string& path) { return obj(path).GetComponent<Image>()->sprite.name; }
+    std::string state(const std::string& path) { return obj(path).GetComponent<Animator>()->currentState(); }
+    std::string trayLayer(int i) { return sprite("DeliveryHolder/Layer" + std::to_string(i)); }
+    std::string trayLayerState(int i) { return state("DeliveryHolder/Layer" + std::to_string(i)); }
+    std::string traySide(int j) { return sprite("DeliverySideFoodHolder/Side" + std::to_string(j)); }
+    std::string traySideState(int j) { return state("DeliverySideFoodHolder/Side" + std::to_string(j)); }
+    std::string orderLayer(int i) { return sprite("MainMealOrder/Layer" + std::to_string(i)); }
+    std::string orderSide(int j) { return sprite("SideFoodOrder/Side" + std::to_string(j)); }
+    std::string badge() { return sprite("CorrectHolder/Badge"); }
+    GameObject& ingredientButton(int id) { return obj("IngredientsHolder/Slot" + std::to_string(id - 1) + "/Button"); }
+    GameObject& sideButton(int slot) { return obj("SideFoodsHolder/Side" + std::to_string(slot) + "/Button"); }
+    bool ingredientArrow(int slot) { return obj("IngredientsHolder/Slot" + std::to_string(slot) + "/Button/Arrow").activeSelf(); }
+    bool sideArrow(int slot) { return obj("SideFoodsHolder/Side" + std::to_string(slot) + "/Button/Arrow").activeSelf(); }
+    // Slots whose hint arrow shows.
+    std::vector<int> ingredientArrows() {
+        std::vector<int> out;
+        for (int s = 0; s < 14; ++s)
+            if (ingredientArrow(s)) out.push_back(s);
+        return out;
+    }
+    std::vector<int> sideArrows() {
+        std::vector<int> out;
+        for (int s = 0; s < 4; ++s)
+            if (sideArrow(s)) out.push_back(s);
+        return out;
+    }
+    // A tap on an item button through its scene binding; the button must be interactive.
+    void tapIngredient(int id) {
+        Button* b = ingredientButton(id).GetComponent<Button>();
+        ASSERT_TRUE(b->interactable) << "ingredient button " << id << " is not interactive";
+        b->click();
+    }
+    void tapSide(int slot) {
+        Button* b = sideButton(slot).GetComponent<Button>();
+        ASSERT_TRUE(b->interactable) << "side-food button " << slot << " is not interactive";
+        b->click();
+    }
+    LgLevelClockDouble& levelClock() { return *obj("LevelTimer").GetComponent<LgLevelClockDouble>(); }
+    CustomerTimer& customerTimer() { return *obj("CustomerTimer/CustomerTimerBar").GetComponent<CustomerTimer>(); }
+    // The sound operations played since the last call ("Play_Ingredient", …), in order.
+    std::vector<std::string> sounds() {
+        std::vector<std::string> out;
+        for (const SoundEvent& e : takeSoundEvents())
+            if (e.action == "played" || e.action == "stopped") out.push_back(e.op);
+        return out;
+    }
+    // Seven customer kinds whose maximum tips are `tips`.
+    static void setTips(const std::vector<int>& tips) {
+        CharacterParser::ListOfCharacters.clear();
+        for (size_t k = 0; k < tips.size(); ++k)
+            CharacterParser::ListOfCharacters.push_back(CharacterStruct{"Kind" + std::to_string(k), tips[k], 12});
+        CharacterParser::rowsOfFirstRead = static_cast<int>(tips.size());
+    }
+    // A level table whose level n has the goal goals[n - 1].
+    static void setGoals(const std::vector<int>& goals) {
+        LevelsParser::ListOfLevels.clear();
+        for (size_t i = 0; i < goals.size(); ++i) {
+            LevelStruct l;
+            l.levelNumber = static_cast<int>(i) + 1;
+            l.levelGoal = goals[i];
+            LevelsParser::ListOfLevels.push_back(l);
+        }
+        LevelsParser::levelsOfFirstRead = static_cast<int>(goals.size());
+    }
+    int storedCoins() {
+        PreferenceStore disk;
+        disk.open(prefsFile_);
+        return disk.GetInt("coins", -1);
+    }
+    bool logged(const std::string& fragment) { return logger().contains(fragment); }
+
+    std::vector<std::string> startFaults;  // scene faults logged while the scene started
+
+private:
+    std::filesystem::path dataDir_;
+    std::unique_ptr<TestEngine> engine_;
+    std::filesystem::path prefsFile_;
+    LevelGenerator* lg_ = nullptr;
+};
+
+}  // namespace gh::test
