@@ -1,25 +1,49 @@
 #pragma once
-// GlobalVariables: the player's progress and the navigation values for the whole run.
+// GlobalVariables: the player's progress and the navigation values for the whole run, and their
+// mirror in the preference store.
 //
 // The progress itself is class-wide (static) state, read and written directly by every subsystem;
 // the values below are the defaults before anything is loaded, and resetClassFields() brings them
 // back (a new process). The per-world star lists live on the one long-lived component, reached
 // through Instance().
 //
-// Lifetime: the component sits in a scene loaded once per run (before the main menu). When it wakes
-// it registers itself as the instance, renames its object to "GlobalVariables" (other code and
-// platform messages find it by that name) and moves its object to the survivors of scene loads, so
-// the same component serves the whole run. It does not check for an instance already registered.
+// Lifetime: the component sits in a scene loaded once per run (before the main menu). When it starts
+// it loads the progress from the preference store (on the first run it writes the defaults there
+// instead), reads or creates the star record, and only then registers itself as the instance,
+// renames its object to "GlobalVariables" (other code and platform messages find it by that name)
+// and moves its object to the survivors of scene loads, so the same component serves the whole run.
+// It does not check for an instance already registered.
+//
+// At quit it stores "VremeQuit" = now and the championship cooldown left under "ChefTimer": the
+// championship timer's countdown (the class-wide Timer.counterTime, found by name), but never more
+// than the stored cooldown less the time since it was stored, and nothing at all when no cooldown was
+// ever stored — a run that never showed the timer must not start or lengthen a cooldown.
+//
+// Preference keys it reads and writes (every write group is flushed at once): "coins",
+// "tutorialPassed", "numberOfWorldUnlocked", "numberOfLvl", "numberOfUnlockedIngredients",
+// "numberOfUnlockedSideFoods", "maxLevelWorld1".."maxLevelWorld3", "AllLevels" (format in
+// StarRecord.h), "RemoveAds" (read only), "ChefTimer" (float seconds) and "VremeQuit" (date-time text,
+// the form of Clock.h). The complete table of the game's keys is in PreferenceKeys.h.
+//
+// Bad stored values never stop the game and never pass silently: each gets one logged error naming
+// the store file, the key and the value. A value of another type that holds a whole number (a float
+// 120.0, a text "120") is taken and stored back as an int; anything else, or a number outside the
+// field's range, is not used and the field keeps its default. A broken "AllLevels" record is repaired
+// as StarRecord describes, keeping every entry that can be read, and stored back repaired.
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/Component.h"
 #include "platform/Ref.h"
+#include "platform/Sequence.h"
 
 namespace gh {
 
 template <class T>
 class Binder;
+class Text;
 
 class GlobalVariables final : public Component {
 public:
@@ -68,8 +92,67 @@ public:
     // The application identifier the game was published under; kept as data, never read.
     std::string appID = "com.quillmere.griddlehouse.play";
 
+    // --- persistence ---
+    // The values stored under "RemoveAds" / "DoubleCoins" when the purchase is owned; every writer and
+    // reader of those keys uses these.
+    static constexpr int kRemoveAdsMarker = 52617;
+    static constexpr int kDoubleCoinsMarker = 52618;
+    // Star totals (over all worlds) from which worlds 2 and 3 are playable.
+    static constexpr int kStarsForWorld2 = 150;
+    static constexpr int kStarsForWorld3 = 310;
+    // Seconds between two steps of the coin count.
+    static constexpr double kCoinStepSeconds = 0.07;
+
+    // Writes the record of a fresh install under "AllLevels", flushes, then ReadLevels().
+    void InitializeLevels();
+    // Reads "AllLevels" into the three star lists (repairing a broken record, creating an absent one)
+    // and recomputes the star totals, maxLevelWorld1..3 and the world count (raised to 2 from 150
+    // stars and to 3 from 310, never lowered); stores the level indexes and the world count with one
+    // flush. The main menu calls it each time it starts. A record that vanished from the store during
+    // the run is stored again from the lists.
+    void ReadLevels();
+    // Records the result of career level currentLevel (1..60) in a world numbered as
+    // numberOfWorldSelected counts them (1, 2, 0 = world 3): the better of the stored and the new
+    // stars (0..3) stays, the next level opens; winning level 60 opens nothing and hides the next-level
+    // button of the scene's "WinMenu". Any other world number changes no entry. Then "AllLevels" is
+    // rebuilt from the lists and flushed. Star totals wait for the next ReadLevels().
+    void ChangeStarsOnWorld(int numberOfWorldSelected, int newStars);
+
+    // The coin counting sequence. The call itself adds `kolicina` coins (negative to spend), stores
+    // "coins", flushes and plays the coin sound for a gain; the returned sequence then counts the
+    // number shown in `moneyText` to that number plus `kolicina`, showing the first step at once and
+    // each further one kCoinStepSeconds later (steps of kolicina / 10 from ±10 on, else ±1; the last
+    // step lands on the target). A display that shows no number counts from the balance before. Start
+    // it on the caller's own component, which owns it:
+    //     StartSequence("moneyCounter", GlobalVariables::moneyCounter(100, coinsText));
+    // It ends with that component's object, or early when the display is destroyed. Being a
+    // two-argument routine it is reached from code, not by name.
+    static Sequence moneyCounter(int kolicina, Ref<Text> moneyText);
+
+    // Platform messages to the object "GlobalVariables". DisableLog turns the debug log off for the
+    // rest of the run; GetStars logs how many "%"-separated parts `msg` has. The text of DisableLog is
+    // ignored.
+    void DisableLog(std::string msg);
+    void GetStars(std::string msg);
+
 private:
-    void Awake() override;
+    void Start() override;
+    void OnApplicationQuit() override;
+
+    void loadPurchases();
+    void loadProgress();
+    void writeFirstRunValues();
+    void registerAsInstance();
+    void applyStarRecord(const std::array<std::vector<std::string>, 3>& worlds);
+    void countStars();
+    void saveStarRecord();
+    void ensureStarListsLoaded();
+    bool starListsValid() const;
+    int* maxLevelOfWorld(int worldNumber);
+    void recordLevelResult(std::vector<std::string>& stars, int worldNumber, int newStars);
+    static void hideNextLevelButton();
+    static std::optional<float> championshipCooldownAtQuit();
+    static Sequence countCoins(int before, int kolicina, Ref<Text> moneyText);
 
     static Ref<GlobalVariables> instance_;
 };

@@ -1,5 +1,5 @@
 // GlobalVariables: the defaults of a new process, the world-number mapping, Instance and the
-// start-of-scene registration.
+// start-of-scene registration. The store is an empty temporary file, so every start is a first run.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -7,6 +7,7 @@
 
 #include "platform/Binder.h"
 #include "platform/EngineComponents.h"
+#include "platform/PreferenceStore.h"
 #include "progress/GlobalVariables.h"
 #include "progress/ProgressComponents.h"
 #include "support/TestEngine.h"
@@ -19,7 +20,10 @@ protected:
     GlobalVariablesTest() {
         registerEngineComponents();
         registerProgressComponents();
+        prefs().open(engine.userDir() / "prefs.json");
+        prefs().DeleteAll();
     }
+    ~GlobalVariablesTest() override { prefs().reset(); }
     static Value classField(const char* name) {
         const ClassFieldInfo* f = TypeRegistry::instance().findClassField("GlobalVariables", name);
         EXPECT_NE(f, nullptr) << name << " is not registered";
@@ -127,6 +131,10 @@ TEST_F(GlobalVariablesTest, StarListsComeFromSceneData) {
 TEST_F(GlobalVariablesTest, AtSceneStartItRegistersRenamesAndSurvivesLoads) {
     GlobalVariables* gv = load("<object name=\"Progress\"><GlobalVariables/></object><object name=\"Other\"/>");
     ASSERT_NE(gv, nullptr);
+    // Registration closes the start-up load, which runs when the scene starts, not when it is built.
+    EXPECT_EQ(gv->gameObject().name(), "Progress");
+    EXPECT_TRUE(classField("instance").isNull());
+    engine.frames(1);
     EXPECT_EQ(gv->gameObject().name(), "GlobalVariables");
     EXPECT_EQ(engine->Find("GlobalVariables"), &gv->gameObject());
     EXPECT_EQ(gv->gameObject().scene(), &engine->persistentScene());
@@ -159,9 +167,11 @@ TEST_F(GlobalVariablesTest, InstanceSearchesTheScenesWhenNoneIsRegisteredAndRegi
 TEST_F(GlobalVariablesTest, InstanceReturnsTheRegisteredOneWithoutLooking) {
     GlobalVariables* first = load("<object name=\"A\"><GlobalVariables/></object>");
     ASSERT_NE(first, nullptr);
-    // A second component added later registers itself when it wakes, the first one no longer answers.
+    engine.frames(1);
+    // A second component added later registers itself when it starts, the first one no longer answers.
     GameObject& other = engine->CreateObject("B");
     auto* second = other.AddComponent<GlobalVariables>();
+    engine.frames(1);
     EXPECT_EQ(GlobalVariables::Instance(), second);
     EXPECT_NE(GlobalVariables::Instance(), first);
 }
