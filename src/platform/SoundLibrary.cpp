@@ -15,13 +15,16 @@
 // and its attributes override that.
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <map>
 #include <mutex>
 #include <sstream>
+#include <thread>
 #include <utility>
 #include <variant>
 
@@ -438,6 +441,47 @@ AudioClipPtr render(const SoundDefinition& d) {
     return renderMusic(d.name, std::get<MusicPattern>(d.definition), kLibraryRate);
 }
 
+int voiceCount(const SoundParams& p) {
+    int n = 1;
+    for (const SoundParams& layer : p.layers) n += voiceCount(layer);
+    return n;
+}
+
+// Rough cost of rendering an entry: seconds of sound times voices playing at once.
+double renderCost(const SoundDefinition& d) {
+    if (const auto* sound = std::get_if<SoundParams>(&d.definition)) return sound->totalLength() * voiceCount(*sound);
+    const MusicPattern& m = std::get<MusicPattern>(d.definition);
+    double perStep = 0;
+    for (const MusicTrack& t : m.tracks) perStep += voiceCount(t.instrument);
+    return m.patternSteps() * m.stepSeconds() * perStep;
+}
+
+// Renders every entry without a clip. The whole library is wanted at start-up (a scene names every
+// sound), so the entries are spread over worker threads, the costliest first, instead of being
+// rendered one by one as they are asked for.
+void renderMissing(std::vector<LibraryEntry>& entries) {
+    std::vector<LibraryEntry*> todo;
+    for (LibraryEntry& e : entries)
+        if (!e.clip) todo.push_back(&e);
+    if (todo.empty()) return;
+    std::vector<double> cost;
+    for (const LibraryEntry* e : todo) cost.push_back(renderCost(e->sound));
+    std::vector<std::size_t> order(todo.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return cost[a] > cost[b]; });
+
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < order.size();) todo[order[i]]->clip = render(todo[order[i]]->sound);
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t workers = std::min<std::size_t>({cores, todo.size(), 8});
+    std::vector<std::future<void>> running;
+    for (std::size_t w = 1; w < workers; ++w) running.push_back(std::async(std::launch::async, work));
+    work();
+    for (auto& f : running) f.get();
+}
+
 }  // namespace
 
 std::optional<SoundParams> parseSoundParams(const std::string& xmlText, std::string& error) {
@@ -481,7 +525,7 @@ AudioClipPtr soundLibraryClip(const std::string& name) {
     lib.loadLocked();
     for (LibraryEntry& entry : lib.entries) {
         if (entry.sound.name != name) continue;
-        if (!entry.clip) entry.clip = render(entry.sound);
+        if (!entry.clip) renderMissing(lib.entries);
         return entry.clip;
     }
     return nullptr;

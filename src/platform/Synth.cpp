@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <string>
+#include <unordered_map>
 
 namespace gh {
 namespace {
@@ -158,7 +160,11 @@ private:
             case Waveform::Saw: return 2.0 * phase_ - 1.0 - polyBlep(phase_, dt);
             case Waveform::Square: {
                 double v = phase_ < duty_ ? 1.0 : -1.0;
-                return v + polyBlep(phase_, dt) - polyBlep(std::fmod(phase_ + 1.0 - duty_, 1.0), dt);
+                // The falling edge's phase, phase - duty wrapped into 0..1 (one subtraction at most,
+                // exact like fmod for these ranges).
+                double fall = phase_ + 1.0 - duty_;
+                if (fall >= 1.0) fall -= 1.0;
+                return v + polyBlep(phase_, dt) - polyBlep(fall, dt);
             }
             case Waveform::Noise: return held_;
         }
@@ -181,13 +187,24 @@ struct Sink {
     void reserve(std::size_t end) {
         if (!wrap && end > buffer.size()) buffer.resize(end, 0.f);
     }
-    void add(std::size_t index, double v) {
-        if (wrap) {
-            if (!buffer.empty()) buffer[index % buffer.size()] += static_cast<float>(v);
-        } else if (index < buffer.size()) {
-            buffer[index] += static_cast<float>(v);
+    // Samples written one after the other from `start`: the wrap is a compare per sample rather than
+    // a division (a voice can be hundreds of thousands of samples long).
+    class Writer {
+    public:
+        Writer(Sink& sink, std::size_t start) : data_(sink.buffer.data()), size_(sink.buffer.size()), wrap_(sink.wrap) {
+            index_ = wrap_ && size_ > 0 ? start % size_ : start;
         }
-    }
+        void add(float v) {
+            if (index_ < size_) data_[index_] += v;
+            if (++index_ == size_ && wrap_) index_ = 0;
+        }
+
+    private:
+        float* data_;
+        std::size_t size_;
+        bool wrap_;
+        std::size_t index_ = 0;
+    };
 };
 
 double arpeggioOffset(const SoundParams& p, double t) {
@@ -197,37 +214,98 @@ double arpeggioOffset(const SoundParams& p, double t) {
     return p.arpeggio[index];
 }
 
-void renderVoice(const SoundParams& p, int rate, std::size_t origin, Sink& sink) {
+// The pitch factor of an offset in semitones, recomputed only when the offset changes (an arpeggio
+// holds each step for thousands of samples; without one the offset stays 0).
+class SemitoneFactor {
+public:
+    double operator()(double semis) {
+        if (semis != semis_) {
+            semis_ = semis;
+            factor_ = semitones(semis);
+        }
+        return factor_;
+    }
+
+private:
+    double semis_ = 0, factor_ = 1;
+};
+
+// The samples of one voice (no delay), as they are added to a clip.
+std::vector<float> voiceSamples(const SoundParams& p, int rate) {
+    const auto frames = static_cast<std::size_t>(std::llround(p.length * rate));
+    std::vector<float> out(frames);
+    const Envelope envelope(p);
+    Oscillator osc(p);
+    StateVariableFilter filter;
+    SemitoneFactor pitchOffset;
+    const double slide = std::log(p.endFreq / p.startFreq);
+    const double cutoffSlide = std::log(p.cutoffEnd / p.cutoffStart);
+    const double maxDt = p.wave == Waveform::Noise ? 1.0 : 0.45;
+    const bool filtered = p.filter != FilterMode::None;
+    const bool vibrato = p.vibratoDepth > 0;
+    for (std::size_t k = 0; k < frames; ++k) {
+        const double t = static_cast<double>(k) / rate;
+        const double x = t / p.length;
+        if (filtered && k % kFilterBlock == 0) filter.set(p.cutoffStart * std::exp(cutoffSlide * x), p.resonance, rate);
+        double semis = arpeggioOffset(p, t);
+        if (vibrato) semis += p.vibratoDepth * std::sin(kTwoPi * p.vibratoRate * t);
+        // exp(0) is exactly 1: a voice without a slide skips it and sounds the same.
+        const double glide = slide != 0.0 ? std::exp(slide * x) : 1.0;
+        const double freq = p.startFreq * glide * pitchOffset(semis);
+        double v = osc.next(std::min(maxDt, freq / rate));
+        if (filtered) v = filter.process(v, p.filter);
+        out[k] = static_cast<float>(v * envelope.level(t) * p.volume);
+    }
+    return out;
+}
+
+// Voices already rendered within one tune. A tune plays the same instrument on the same note for the
+// same length over and over (every drum hit, every repeated bass note), and a voice's samples depend
+// only on its sanitised parameters (noise restarts from its seed), so each distinct voice is rendered
+// once and added wherever it plays: the clip is the same, sample for sample.
+class VoiceCache {
+public:
+    const std::vector<float>& samples(const SoundParams& p, int rate) {
+        auto [it, added] = voices_.try_emplace(key(p));
+        if (added) it->second = voiceSamples(p, rate);
+        return it->second;
+    }
+
+private:
+    // Every parameter voiceSamples() reads. The delay only places the voice and is left out.
+    static std::string key(const SoundParams& p) {
+        std::string k;
+        auto put = [&k](const auto& v) { k.append(reinterpret_cast<const char*>(&v), sizeof v); };
+        put(p.wave);
+        put(p.filter);
+        put(p.arpeggioLoop);
+        put(p.seed);
+        for (double v : {p.attack, p.decay, p.sustain, p.release, p.length, p.startFreq, p.endFreq, p.vibratoDepth,
+                         p.vibratoRate, p.duty, p.volume, p.arpeggioStep, p.cutoffStart, p.cutoffEnd, p.resonance})
+            put(v);
+        for (double step : p.arpeggio) put(step);
+        return k;
+    }
+
+    std::unordered_map<std::string, std::vector<float>> voices_;
+};
+
+void renderVoice(const SoundParams& p, int rate, std::size_t origin, Sink& sink, VoiceCache& cache) {
     const auto frames = static_cast<std::size_t>(std::llround(p.length * rate));
     const std::size_t start = origin + static_cast<std::size_t>(std::llround(p.delay * rate));
     sink.reserve(start + frames);
     if (p.volume <= 0.0) return;
-
-    const Envelope envelope(p);
-    Oscillator osc(p);
-    StateVariableFilter filter;
-    const double slide = std::log(p.endFreq / p.startFreq);
-    const double cutoffSlide = std::log(p.cutoffEnd / p.cutoffStart);
-    const double maxDt = p.wave == Waveform::Noise ? 1.0 : 0.45;
-    for (std::size_t k = 0; k < frames; ++k) {
-        const double t = static_cast<double>(k) / rate;
-        const double x = t / p.length;
-        if (p.filter != FilterMode::None && k % kFilterBlock == 0)
-            filter.set(p.cutoffStart * std::exp(cutoffSlide * x), p.resonance, rate);
-        double semis = arpeggioOffset(p, t);
-        if (p.vibratoDepth > 0) semis += p.vibratoDepth * std::sin(kTwoPi * p.vibratoRate * t);
-        const double freq = p.startFreq * std::exp(slide * x) * semitones(semis);
-        double v = osc.next(std::min(maxDt, freq / rate));
-        if (p.filter != FilterMode::None) v = filter.process(v, p.filter);
-        sink.add(start + k, v * envelope.level(t) * p.volume);
-    }
+    const std::vector<float>& samples = cache.samples(p, rate);
+    Sink::Writer out(sink, start);
+    for (float v : samples) out.add(v);
 }
 
-void renderTree(const SoundParams& raw, int rate, double transpose, double gain, std::size_t origin, Sink& sink) {
+void renderTree(const SoundParams& raw, int rate, double transpose, double gain, std::size_t origin, Sink& sink,
+                VoiceCache& cache) {
     transpose += clampFinite(raw.transpose, -96.0, 96.0, 0.0);
     gain *= clampFinite(raw.gain, 0.0, 4.0, 1.0);
-    renderVoice(sanitized(raw, transpose, gain, rate), rate, origin, sink);
-    for (const SoundParams& layer : raw.layers) renderTree(layer, rate, transpose, gain, origin, sink);
+    renderVoice(sanitized(raw, transpose, gain, rate), rate, origin, sink, cache);
+    for (const SoundParams& layer : raw.layers) renderTree(layer, rate, transpose, gain, origin, sink, cache);
 }
 
 // Keeps the clip inside the ceiling without changing its shape; quiet clips are left alone.
@@ -263,7 +341,8 @@ AudioClipPtr renderSound(const std::string& name, const SoundParams& p, int samp
     auto clip = newClip(name, sampleRate);
     clip->samples.assign(static_cast<std::size_t>(std::llround(p.totalLength() * sampleRate)), 0.f);
     Sink sink{clip->samples, false};
-    renderTree(p, sampleRate, 0.0, 1.0, 0, sink);
+    VoiceCache cache;  // an effect may repeat a layer (a chime struck twice)
+    renderTree(p, sampleRate, 0.0, 1.0, 0, sink, cache);
     limitPeak(clip->samples, 1.0);
     return clip;
 }
@@ -289,7 +368,7 @@ int heldSteps(const MusicTrack& track, int step, int total) {
     return held;
 }
 
-void renderTrack(const MusicTrack& track, const MusicPattern& m, int rate, Sink& sink) {
+void renderTrack(const MusicTrack& track, const MusicPattern& m, int rate, Sink& sink, VoiceCache& cache) {
     if (track.notes.empty()) return;
     const int total = m.patternSteps();
     const double stepSec = m.stepSeconds();
@@ -303,7 +382,7 @@ void renderTrack(const MusicTrack& track, const MusicPattern& m, int rate, Sink&
             forEachVoice(voice, [length](SoundParams& v) { v.length = length; });
         }
         const double at = step * stepSec + (step % 2 == 1 ? swing : 0.0);
-        renderTree(voice, rate, note - 69, 1.0, static_cast<std::size_t>(std::llround(at * rate)), sink);
+        renderTree(voice, rate, note - 69, 1.0, static_cast<std::size_t>(std::llround(at * rate)), sink, cache);
     }
 }
 
@@ -315,7 +394,8 @@ AudioClipPtr renderMusic(const std::string& name, const MusicPattern& m, int sam
     const int total = std::min(m.patternSteps(), 4096);
     clip->samples.assign(static_cast<std::size_t>(std::llround(total * m.stepSeconds() * sampleRate)), 0.f);
     Sink sink{clip->samples, m.loop};
-    for (const MusicTrack& track : m.tracks) renderTrack(track, m, sampleRate, sink);
+    VoiceCache cache;
+    for (const MusicTrack& track : m.tracks) renderTrack(track, m, sampleRate, sink, cache);
     limitPeak(clip->samples, clampFinite(m.volume, 0.0, 1.0, 1.0));
     return clip;
 }

@@ -135,8 +135,9 @@ struct SoundDefinition {
 std::vector<SoundDefinition> parseSoundLibrary(const std::string& xmlText, const std::string& fileName,
                                                std::vector<std::string>& errors);
 
-// The game's sound library: every <sound> and <music> of one data file, rendered at 44100 Hz on first
-// use and cached for the life of the process. Thread-safe.
+// The game's sound library: every <sound> and <music> of one data file, rendered at 44100 Hz and
+// cached for the life of the process. The first request for a clip renders the whole library at once,
+// spread over worker threads (a scene asks for every sound while it loads). Thread-safe.
 //
 // The file is data/sounds/sounds.xml of the data directory built in, unless set before first use.
 void setSoundLibraryFile(std::string path);

@@ -333,6 +333,41 @@ TEST(SynthMusic, NotesTransposeTheInstrumentFromA4) {
     EXPECT_NEAR(crossings(*renderMusic("A3", m), 0.0, 0.5), 110, 2);  // 220 Hz
 }
 
+TEST(SynthMusic, EveryNoteSoundsAsIfPlayedAlone) {
+    // Repeated notes of one instrument, the same pitch held for different lengths, other pitches in
+    // between, a noise layer and notes that ring into the next ones and across the loop point: the
+    // tune is the sum of each note rendered by itself, sample for sample.
+    SoundParams pluck = tone(Waveform::Square, 440, 0.3);
+    pluck.volume = 0.1;
+    SoundParams hiss = tone(Waveform::Noise, 40000, 0.3);
+    hiss.volume = 0.05;
+    hiss.seed = 7;
+    SoundParams instrument;
+    instrument.volume = 0;
+    instrument.layers = {pluck, hiss};
+    const std::vector<int> notes = {69, kHold, 69, 72, 69, kHold, kHold, 72, 69, kRest, 60, 69};
+    for (double gate : {0.0, 1.0}) {
+        SCOPED_TRACE(gate);
+        MusicPattern whole = patternOf({trackOf(instrument, notes, gate)});
+        auto tune = renderMusic("tune", whole);
+        std::vector<float> sum(tune->samples.size(), 0.f);
+        for (std::size_t i = 0; i < notes.size(); ++i) {
+            if (notes[i] < 0) continue;
+            std::vector<int> alone(notes.size(), kRest);
+            alone[i] = notes[i];
+            for (std::size_t j = i + 1; j < notes.size() && notes[j] == kHold; ++j) alone[j] = kHold;
+            auto one = renderMusic("one", patternOf({trackOf(instrument, alone, gate)}));
+            ASSERT_EQ(one->samples.size(), sum.size());
+            for (std::size_t k = 0; k < sum.size(); ++k) sum[k] += one->samples[k];
+        }
+        ASSERT_EQ(tune->samples.size(), sum.size());
+        std::size_t differing = 0;
+        for (std::size_t k = 0; k < sum.size(); ++k) differing += std::fabs(tune->samples[k] - sum[k]) > 1e-6f;
+        EXPECT_EQ(differing, 0u);
+        EXPECT_GT(peakOf(*tune), 0.05f);
+    }
+}
+
 TEST(SynthNotes, NamesAndSequences) {
     struct Case {
         const char* name;
