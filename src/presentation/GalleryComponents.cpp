@@ -1,0 +1,10 @@
+#include "presentation/GalleryComponents.h"
+
+#include "platform/Binder.h"
+#include "presentation/Gallery.h"
+
+namespace gh {
+
+void registerGalleryComponents() { registerComponent<Gallery>("Gallery"); }
+
+}  // namespace gh
