@@ -620,6 +620,194 @@ TEST_F(GamePlaySceneTest, EveryStatePlaysToItsEndWithoutAFault) {
     EXPECT_EQ(errors(since), "");
 }
 
+// --- the level flow: clock, power-ups, pause, pop-ups --------------------------------------------
+
+TEST_F(GamePlaySceneTest, TheClockPowerUpsAndChampionshipControlsAreInPlace) {
+    struct Case {
+        const char* lookup;
+        std::vector<const char*> components;
+        std::vector<const char*> states;
+    };
+    const std::vector<Case> cases = {
+        {"LevelTimerHolder", {}, {}},
+        {"LevelTimer", {"Image"}, {}},
+        {"ClockHolder", {"Animator"}, {"ClockIdle", "ClockLastTenSecondsAndEnd"}},
+        {"AddTimeSecHolder", {"Animator"}, {"AddTime"}},
+        {"IceHolderBg", {"Image", "Animator"}, {"IceArriving", "IceDeparting"}},
+        {"IceHolderMainTimer", {"Image", "Animator"}, {"IceArriving", "IceDeparting"}},
+        {"IceHolderCustomerTimer", {"Image", "Animator"}, {"IceArriving", "IceDeparting"}},
+        {"PowerUpsHolder", {}, {}},
+        {"StopTimeImage", {"Image", "Button"}, {}},
+        {"LockedStopTime", {}, {}},
+        {"AddTimeImage", {"Image", "Button"}, {}},
+        {"LockedAddTime", {}, {}},
+        {"ButtonPause", {"Button"}, {}},
+        {"ChampionshipHolder", {}, {}},
+        {"SubmitHolder", {"Animator"}, {"SubmitPulsing"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lookup);
+        GameObject* o = find(c.lookup);
+        ASSERT_NE(o, nullptr);
+        for (const char* type : c.components) EXPECT_NE(o->componentByType(type), nullptr) << type;
+        if (!c.states.empty()) {
+            Animator* a = o->GetComponent<Animator>();
+            for (const char* state : c.states) EXPECT_TRUE(a->hasState(state)) << state;
+        }
+    }
+    // The time text is the clock bar's child 0; the amount of a time change is the label "+10".
+    EXPECT_NE(need("LevelTimer").child(0)->GetComponent<Text>(), nullptr);
+    GameObject* amount = need("AddTimeSecHolder").childNamed("+10");
+    ASSERT_NE(amount, nullptr);
+    EXPECT_NE(amount->GetComponent<Text>(), nullptr);
+    GameObject* steam = eng->FindBelow(need("ClockHolder"), "AnimationHolder/SmokeHolder/SmokeParticleMidle");
+    ASSERT_NE(steam, nullptr);
+    EXPECT_NE(steam->GetComponent<ParticleEmitter>(), nullptr);
+    // The time power-ups and the pause button are locked until the level allows them.
+    for (const char* lookup : {"StopTimeImage", "AddTimeImage", "ButtonPause"})
+        EXPECT_FALSE(need(lookup).GetComponent<Button>()->interactable) << lookup;
+    for (const char* lookup : {"StopTimeImage", "AddTimeImage"})
+        EXPECT_FALSE(need(lookup).GetComponent<Image>()->color == Color(1.f, 1.f, 1.f, 1.f)) << lookup;
+    // The championship buttons sit in the championship's own holder.
+    EXPECT_EQ(need("SubmitHolder").parent(), find("ChampionshipHolder"));
+}
+
+TEST_F(GamePlaySceneTest, EveryPopUpHasThePartsTheCodeFillsAndOpensAsAPanel) {
+    GameObject& popUps = need("Canvas/PopUps");
+    struct Part {
+        const char* path;  // below "Canvas/PopUps"
+        const char* component;
+    };
+    const std::vector<Part> parts = {
+        {"PopUpGoal/AnimationHolder/Body/HeaderHolder/TextHeaderGoalLevel", "Text"},
+        {"PopUpGoal/AnimationHolder/Body/ContentHolder/GoalHolder/StartGoalText", "Text"},
+        {"PopUpGoal/AnimationHolder/Body/ContentHolder/CoinsHolder", "Animator"},
+        {"PopUpGoal/AnimationHolder/Body/ContentHolder/CoinsHolder/NumberOfCoinsGoal", "Text"},
+        {"PopUpGoal/AnimationHolder/Body/ContentHolder/PowerslHolder", nullptr},
+        {"PopUpUnlocked/AnimationHolder/Body/HeaderHolder/TextHeader", "Text"},
+        {"PopUpUnlocked/AnimationHolder/Body/ContentHolder/TextBG/TextMessage", "Text"},
+        {"PopUpUnlocked/AnimationHolder/Body/ContentHolder/ItemBG/Item", "Image"},
+        {"PopUpMessage/AnimationHolder/Body/HeaderHolder/TextHeader", "Text"},
+        {"PopUpMessage/AnimationHolder/Body/ContentHolder/TextBG/TextMessage", "Text"},
+        {"PopUpPause", "Animator"},
+        {"WinMenu/AnimationHolder/WinHolder/AnimationHolder/ButtonsHolder/ButtonNext", "Button"},
+        {"WinMenu/AnimationHolder/WinHolder/AnimationHolder/ButtonsHolder/ButtonRestartBG", nullptr},
+        {"WinMenu/AnimationHolder/WinHolder/AnimationHolder/ButtonsHolder/ButtonRestart", "Button"},
+        {"WinMenu/AnimationHolder/WinHolder/AnimationHolder/SparklesMain", "ParticleEmitter"},
+        {"LoseMenu", "Animator"},
+        {"TimeAttackEndMenu", "Animator"},
+        {"LoadingHolder/LoadingHolder/AnimationHolder", "Animator"},
+        {"ChefChampionshipMenu/AnimationHolder/WaitingForJudgesHolder", "Animator"},
+        {"ChefChampionshipMenu/AnimationHolder/WatchVideoHolder", "Animator"},
+        {"ChefChampionshipMenu/AnimationHolder/ChampionshipLeaderBoard", "Animator"},
+        {"ShopHolder", "Animator"},
+    };
+    for (const Part& p : parts) {
+        SCOPED_TRACE(p.path);
+        GameObject* o = eng->FindBelow(popUps, p.path);
+        ASSERT_NE(o, nullptr);
+        if (p.component) {
+            EXPECT_NE(o->componentByType(p.component), nullptr);
+        }
+    }
+    // The labels the results look up by bare name, once their pop-up shows.
+    struct Label {
+        const char* popUp;
+        std::vector<const char*> names;
+    };
+    for (const Label& l : {Label{"WinMenu", {"IngredientsScoreWinText", "TipsScoreWinText", "GoalFinalWinText"}},
+                           Label{"LoseMenu", {"IngredientsScoreLoseText", "TipsScoreLoseText", "GoalFinalLoseText"}},
+                           Label{"TimeAttackEndMenu", {"TimeAttackFinalText"}},
+                           Label{"ChefChampionshipMenu", {"Name1", "Name2", "Name3"}}}) {
+        GameObject* panel = popUps.childNamed(l.popUp);
+        ASSERT_NE(panel, nullptr) << l.popUp;
+        panel->SetActive(true);
+        for (const char* name : l.names) {
+            GameObject* label = find(name);
+            ASSERT_NE(label, nullptr) << name;
+            EXPECT_NE(label->GetComponent<Text>(), nullptr) << name;
+        }
+        if (std::string(l.popUp) == "WinMenu") {
+            for (const char* star : {"Star2Holder", "Star3Holder"}) EXPECT_NE(find(star), nullptr) << star;
+        }
+        panel->SetActive(false);
+    }
+    // Every panel opens and closes through "IsOpen"; all but the curtain start switched off.
+    for (const char* name : {"PopUpGoal", "PopUpUnlocked", "PopUpMessage", "PopUpPause", "WinMenu", "LoseMenu",
+                             "TimeAttackEndMenu", "ChefChampionshipMenu", "ShopHolder", "LoadingHolder"}) {
+        SCOPED_TRACE(name);
+        GameObject* panel = popUps.childNamed(name);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->activeSelf(), std::string(name) == "LoadingHolder");
+        Animator* a = panel->GetComponent<Animator>();
+        ASSERT_NE(a, nullptr);
+        EXPECT_TRUE(a->hasBool("IsOpen"));
+    }
+    // The judges and the video offer start switched off; the curtain's middle level makes its
+    // "put away" reach the outer holder two levels up.
+    EXPECT_FALSE(eng->FindBelow(popUps, "ChefChampionshipMenu/AnimationHolder/WaitingForJudgesHolder")->activeSelf());
+    EXPECT_FALSE(eng->FindBelow(popUps, "ChefChampionshipMenu/AnimationHolder/WatchVideoHolder")->activeSelf());
+    GameObject* curtain = eng->FindBelow(popUps, "LoadingHolder/LoadingHolder/AnimationHolder");
+    EXPECT_EQ(curtain->parent()->parent(), popUps.childNamed("LoadingHolder"));
+    for (const char* state : {"LoadingGameplayDeparting", "LoadingGameplayArriving"})
+        EXPECT_TRUE(curtain->GetComponent<Animator>()->hasState(state)) << state;
+}
+
+TEST_F(GamePlaySceneTest, TheGoalPopUpsPowerUpRowsAreLockedWithTheirChildrenInOrder) {
+    GameObject* rows = eng->FindBelow(need("Canvas/PopUps"), "PopUpGoal/AnimationHolder/Body/ContentHolder/PowerslHolder");
+    ASSERT_NE(rows, nullptr);
+    ASSERT_EQ(rows->childCount(), 3);
+    for (int r = 0; r < 3; ++r) {
+        SCOPED_TRACE(r);
+        GameObject* row = rows->child(r);
+        ASSERT_GE(row->childCount(), 5);
+        GameObject* buy = row->child(0);
+        ASSERT_NE(buy->GetComponent<Button>(), nullptr);
+        ASSERT_NE(buy->GetComponent<Image>(), nullptr);
+        EXPECT_FALSE(buy->GetComponent<Button>()->interactable);
+        EXPECT_FALSE(buy->GetComponent<Image>()->color == Color(1.f, 1.f, 1.f, 1.f));
+        Text* text = row->child(2)->GetComponent<Text>();
+        ASSERT_NE(text, nullptr);
+        EXPECT_FALSE(text->color == Color(1.f, 1.f, 1.f, 1.f));
+        EXPECT_TRUE(row->child(3)->activeSelf()) << "the lock";
+        EXPECT_FALSE(row->child(4)->activeSelf()) << "the bought mark";
+    }
+    // The goal pop-up has a "GoalHolder" too: while it shows, the bare name must still reach the
+    // header's, which plays the goal animation during play.
+    GameObject* header = find("HeaderHolder/GoalHolder");
+    need("Canvas/PopUps").childNamed("PopUpGoal")->SetActive(true);
+    EXPECT_EQ(find("GoalHolder"), header);
+    EXPECT_EQ(find("CoinsHolder")->parent()->parent()->parent()->parent()->name(), "PopUpGoal");
+}
+
+// Each pop-up opened on the counter: it fits the screen, and a picture of it is left for review.
+TEST_F(GamePlaySceneTest, EveryPopUpOpensWithinTheScreen) {
+    HeadlessBackend backend(*eng);
+    GameObject& popUps = need("Canvas/PopUps");
+    for (const char* name : {"PopUpGoal", "PopUpUnlocked", "PopUpMessage", "PopUpPause", "WinMenu", "LoseMenu",
+                             "TimeAttackEndMenu", "ChefChampionshipMenu"}) {
+        SCOPED_TRACE(name);
+        GameObject* panel = popUps.childNamed(name);
+        panel->SetActive(true);
+        panel->GetComponent<Animator>()->SetBool("IsOpen", true);
+        if (std::string(name) == "ChefChampionshipMenu")
+            eng->FindBelow(*panel, "AnimationHolder/ChampionshipLeaderBoard")
+                ->GetComponent<Animator>()
+                ->Play("ChampionshipLeaderBoardArriving");
+        backend.advanceSeconds(1.5);
+        Extent e = drawnExtent(*eng->FindBelow(*panel, "AnimationHolder"));
+        EXPECT_GE(e.minX, 0.f);
+        EXPECT_LE(e.maxX, kScreenWidth);
+        const std::string file = (std::filesystem::path(::testing::TempDir()) / (std::string(name) + ".png")).string();
+        std::string error;
+        EXPECT_TRUE(backend.screenshot(file, error)) << error;
+        panel->GetComponent<Animator>()->SetBool("IsOpen", false);
+        backend.advanceSeconds(0.5);
+        panel->SetActive(false);
+    }
+    EXPECT_EQ(errors(), "");
+}
+
 // --- drawing -------------------------------------------------------------------------------------
 
 TEST_F(GamePlaySceneTest, RendersAPlayedOrderWithoutSceneFaults) {
@@ -633,6 +821,7 @@ TEST_F(GamePlaySceneTest, RendersAPlayedOrderWithoutSceneFaults) {
     lg.maxNumberOfIngredientsPerOrder = 8;
     lg.maxNumberOfCharachters = 3;
     lg.firstOrder = false;
+    need("ChampionshipHolder").SetActive(false);  // as a career level's set-up does
     lg.GenerateNewOrder();
     LevelGenerator::gameActive = true;
     lg.FoodDeliveryStart();
