@@ -335,10 +335,13 @@ void Gallery::ScrollToPicture(std::string name) {
         return;
     }
     const int index = static_cast<int>(it - pictures_.begin());
-    for (const Row& r : rows_) {
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        const Row& r = rows_[i];
         if (r.header || index < r.first || index >= r.first + r.count) continue;
-        // Moving the content up by d shows what lies d further down.
-        sheet->GetComponent<ScrollRect>()->scrollBy({0.f, r.top - viewSpan().top});
+        // The folder's title comes along when the picture is in the folder's first row. Moving the
+        // content up by d shows what lies d further down.
+        const float top = i > 0 && rows_[i - 1].header ? rows_[i - 1].top : r.top;
+        sheet->GetComponent<ScrollRect>()->scrollBy({0.f, top - viewSpan().top});
         showRowsInView();
         return;
     }

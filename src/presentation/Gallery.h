@@ -60,7 +60,8 @@ public:
     // Plays the sound of that name from its start; the one playing before stops.
     void PlaySound(std::string name);
     void StopSound();
-    // Scrolls the sheet so that the picture's row is at the top of the view.
+    // Scrolls the sheet so that the picture's row (with its folder's title, for a folder's first row)
+    // is at the top of the view.
     void ScrollToPicture(std::string name);
 
     // The sheet as laid out: picture names in sheet order (grouped by folder) and the rows.
