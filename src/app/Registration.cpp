@@ -6,6 +6,7 @@
 #include "platform/AnimationComponents.h"
 #include "platform/EngineComponents.h"
 #include "platform/UiComponents.h"
+#include "presentation/GalleryComponents.h"
 #include "presentation/PresentationComponents.h"
 #include "progress/LevelComponents.h"
 #include "progress/ProgressComponents.h"
@@ -27,6 +28,7 @@ void registerAllComponents() {
     registerCustomerComponents();
     registerGameplayComponents();
     registerPresentationComponents();
+    registerGalleryComponents();
 }
 
 }  // namespace gh
