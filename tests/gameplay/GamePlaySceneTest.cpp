@@ -668,8 +668,23 @@ TEST_F(GamePlaySceneTest, TheClockPowerUpsAndChampionshipControlsAreInPlace) {
         EXPECT_FALSE(need(lookup).GetComponent<Button>()->interactable) << lookup;
     for (const char* lookup : {"StopTimeImage", "AddTimeImage"})
         EXPECT_FALSE(need(lookup).GetComponent<Image>()->color == Color(1.f, 1.f, 1.f, 1.f)) << lookup;
-    // The championship buttons sit in the championship's own holder.
-    EXPECT_EQ(need("SubmitHolder").parent(), find("ChampionshipHolder"));
+    // The championship's undo and serve buttons sit in its own holder and reach the controller.
+    GameObject& championship = need("ChampionshipHolder");
+    EXPECT_EQ(need("SubmitHolder").parent(), &championship);
+    struct Control {
+        const char* path;
+        const char* op;
+    };
+    for (const Control& c : {Control{"ButtonUndo", "UndoMeal"}, Control{"SubmitHolder/ButtonSubmit", "SubmitMeal"}}) {
+        SCOPED_TRACE(c.path);
+        GameObject* o = eng->FindBelow(championship, c.path);
+        ASSERT_NE(o, nullptr);
+        Button* b = o->GetComponent<Button>();
+        ASSERT_NE(b, nullptr);
+        ASSERT_EQ(b->onClick.handlers().size(), 1u);
+        EXPECT_EQ(b->onClick.handlers()[0].target.get(), find("LevelGenerator"));
+        EXPECT_EQ(b->onClick.handlers()[0].op, c.op);
+    }
 }
 
 TEST_F(GamePlaySceneTest, EveryPopUpHasThePartsTheCodeFillsAndOpensAsAPanel) {
