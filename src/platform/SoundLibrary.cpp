@@ -460,22 +460,22 @@ double renderCost(const SoundDefinition& d) {
 // sound), so the entries are spread over worker threads, the costliest first, instead of being
 // rendered one by one as they are asked for.
 void renderMissing(std::vector<LibraryEntry>& entries) {
-    std::vector<LibraryEntry*> todo;
+    std::vector<LibraryEntry*> unrendered;
     for (LibraryEntry& e : entries)
-        if (!e.clip) todo.push_back(&e);
-    if (todo.empty()) return;
+        if (!e.clip) unrendered.push_back(&e);
+    if (unrendered.empty()) return;
     std::vector<double> cost;
-    for (const LibraryEntry* e : todo) cost.push_back(renderCost(e->sound));
-    std::vector<std::size_t> order(todo.size());
+    for (const LibraryEntry* e : unrendered) cost.push_back(renderCost(e->sound));
+    std::vector<std::size_t> order(unrendered.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return cost[a] > cost[b]; });
 
     std::atomic<std::size_t> next{0};
     auto work = [&] {
-        for (std::size_t i; (i = next.fetch_add(1)) < order.size();) todo[order[i]]->clip = render(todo[order[i]]->sound);
+        for (std::size_t i; (i = next.fetch_add(1)) < order.size();) unrendered[order[i]]->clip = render(unrendered[order[i]]->sound);
     };
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t workers = std::min<std::size_t>({cores, todo.size(), 8});
+    const std::size_t workers = std::min<std::size_t>({cores, unrendered.size(), 8});
     std::vector<std::future<void>> running;
     for (std::size_t w = 1; w < workers; ++w) running.push_back(std::async(std::launch::async, work));
     work();
