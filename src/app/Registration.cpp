@@ -6,6 +6,7 @@
 #include "platform/AnimationComponents.h"
 #include "platform/EngineComponents.h"
 #include "platform/UiComponents.h"
+#include "presentation/AnimEventComponents.h"
 #include "presentation/GalleryComponents.h"
 #include "presentation/PresentationComponents.h"
 #include "progress/LevelComponents.h"
@@ -28,6 +29,7 @@ void registerAllComponents() {
     registerCustomerComponents();
     registerGameplayComponents();
     registerPresentationComponents();
+    registerAnimEventComponents();
     registerGalleryComponents();
 }
 

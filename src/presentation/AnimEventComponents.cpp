@@ -1,0 +1,10 @@
+#include "presentation/AnimEventComponents.h"
+
+#include "platform/Binder.h"
+#include "presentation/AnimEvents.h"
+
+namespace gh {
+
+void registerAnimEventComponents() { registerComponent<AnimEvents>("AnimEvents"); }
+
+}  // namespace gh
