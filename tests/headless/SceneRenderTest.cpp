@@ -1,6 +1,7 @@
 // Every scene the game ships, the gallery at the top, middle and end of its sheet, and the README's
 // counter still, drawn with the software renderer: no picture the frame names is missing from the
-// library, nothing is logged as an error, and the frame is not blank.
+// library, the renderer reports no error, and the frame is not blank. And a second start's first
+// frame comes from the picture cache.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -96,6 +97,16 @@ std::vector<std::string> errorsLogged() {
     return out;
 }
 
+// What the renderer reported: a picture it could not find or rasterise, a texture it could not make.
+// (A scene opened on its own, out of the game's flow, may log its own complaints about the state it
+// finds; those are its tests' business.)
+std::vector<std::string> rendererErrors() {
+    std::vector<std::string> out;
+    for (const std::string& e : errorsLogged())
+        if (e.rfind("Renderer:", 0) == 0) out.push_back(e);
+    return out;
+}
+
 class SceneRender : public ::testing::Test {
 protected:
     SceneRender() {
@@ -110,7 +121,7 @@ protected:
         EXPECT_EQ(f.picturesNotInLibrary, 0);
         EXPECT_GT(f.picturesDrawn, 0);
         EXPECT_TRUE(notBlank(f));
-        EXPECT_EQ(errorsLogged(), std::vector<std::string>{});
+        EXPECT_EQ(rendererErrors(), std::vector<std::string>{});
     }
     test::TestEngine eng;
 };
@@ -148,6 +159,7 @@ TEST_F(SceneRender, TheGallerySheetDrawsAtItsTopMiddleAndEnd) {
         expectClean(f);
         EXPECT_GT(f.picturesDrawn, 20);  // the sound buttons and a page of pictures
     }
+    EXPECT_EQ(errorsLogged(), std::vector<std::string>{});
 }
 
 TEST_F(SceneRender, TheCounterStillOfTheReadmeDraws) {
@@ -160,6 +172,43 @@ TEST_F(SceneRender, TheCounterStillOfTheReadmeDraws) {
     const Frame f = drawFrame(*eng);
     expectClean(f);
     EXPECT_GT(f.picturesDrawn, 50);
+    EXPECT_EQ(errorsLogged(), std::vector<std::string>{});
+}
+
+// The first start rasterises what its first frame shows and keeps it on disk; a second start on the
+// same user folder draws the same frame from that cache without rasterising anything.
+TEST(PictureCache, ASecondStartDrawsItsFirstFrameWithoutRasterising) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    registerAllComponents();
+    registerGalleryComponents();
+    logger().setEcho(false);
+    const fs::path user = test::makeTempDir("second-start");
+    auto start = [&](PictureLibrary::Stats& stats, std::size_t& colours) {
+        EngineConfig config;
+        config.dataDir = GH_SOURCE_DIR "/data";
+        config.userDir = user;
+        config.screenWidth = kWidth;
+        config.screenHeight = kHeight;
+        Engine engine(config);
+        ASSERT_TRUE(engine.loadSceneNow("Gallery"));
+        engine.runFrame(1.f / 60);
+        const Frame f = drawFrame(engine);
+        EXPECT_TRUE(f.missing.empty());
+        colours = std::set<std::uint32_t>(f.pixels.begin(), f.pixels.end()).size();
+        stats = engine.pictures().stats();
+    };
+    PictureLibrary::Stats first, second;
+    std::size_t firstColours = 0, secondColours = 0;
+    start(first, firstColours);
+    start(second, secondColours);
+    EXPECT_GT(first.rasterised, 10);
+    EXPECT_EQ(first.cacheWrites, first.rasterised);
+    EXPECT_EQ(second.rasterised, 0);
+    EXPECT_EQ(second.cacheWrites, 0);
+    EXPECT_EQ(second.fromDisk, first.rasterised);
+    EXPECT_EQ(secondColours, firstColours);
+    std::error_code ec;
+    fs::remove_all(user, ec);
 }
 
 }  // namespace

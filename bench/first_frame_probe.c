@@ -1,0 +1,46 @@
+/* first_frame_probe: an LD_PRELOAD shim that ends the game right after its Nth presented frame, so
+ * that a timer around the whole process (/usr/bin/time, hyperfine) measures the time from exec to
+ * that frame on the screen, and its peak memory. N is GH_PROBE_FRAMES (default 1). The shim writes
+ * one line to stderr: "first_frame_probe: frame N, renderer NAME".
+ *
+ * Build: cmake with -DGH_BUILD_BENCH=ON builds it as libfirst_frame_probe.so; or by hand
+ *   cc -O2 -shared -fPIC bench/first_frame_probe.c -o build/libfirst_frame_probe.so -ldl
+ * Use:   LD_PRELOAD=build/libfirst_frame_probe.so griddlehouse --window 1280x720
+ * (bench/measure-startup runs it the way docs/performance.md describes.) */
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+typedef struct SDL_Renderer SDL_Renderer;
+/* Laid out as SDL2's SDL_RendererInfo. */
+typedef struct {
+    const char* name;
+    unsigned flags, num_texture_formats, texture_formats[16];
+    int max_texture_width, max_texture_height;
+} RendererInfo;
+
+static const char* rendererName(SDL_Renderer* renderer) {
+    int (*info)(SDL_Renderer*, RendererInfo*) = (int (*)(SDL_Renderer*, RendererInfo*))dlsym(RTLD_NEXT, "SDL_GetRendererInfo");
+    static RendererInfo out;
+    return info && info(renderer, &out) == 0 && out.name ? out.name : "?";
+}
+
+void SDL_RenderPresent(SDL_Renderer* renderer) {
+    static void (*real)(SDL_Renderer*) = NULL;
+    static int presented = 0;
+    static int limit = 0;
+    if (!real) {
+        real = (void (*)(SDL_Renderer*))dlsym(RTLD_NEXT, "SDL_RenderPresent");
+        const char* frames = getenv("GH_PROBE_FRAMES");
+        limit = frames ? atoi(frames) : 1;
+        if (limit < 1) limit = 1;
+    }
+    if (real) real(renderer);
+    if (++presented >= limit) {
+        fprintf(stderr, "first_frame_probe: frame %d, renderer %s\n", presented, rendererName(renderer));
+        fflush(stderr);
+        _exit(0);
+    }
+}
