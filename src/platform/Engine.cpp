@@ -146,14 +146,16 @@ std::optional<std::filesystem::path> Engine::resourceFile(std::string_view name,
     std::string rel = std::string(name) + std::string(ext);
     if (!config_.resourcesOverlay.empty()) {
         auto p = config_.resourcesOverlay / rel;
-        if (std::filesystem::exists(p)) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(p, ec)) {
             // An empty file in the overlay stands for a resource that is missing.
-            if (std::filesystem::file_size(p) == 0) return std::nullopt;
+            if (std::filesystem::file_size(p, ec) == 0) return std::nullopt;
             return p;
         }
     }
     auto p = config_.dataDir / "Resources" / rel;
-    if (std::filesystem::exists(p)) return p;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(p, ec)) return p;
     return std::nullopt;
 }
 
