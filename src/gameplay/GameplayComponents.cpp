@@ -1,6 +1,7 @@
 #include "gameplay/GameplayComponents.h"
 
 #include "gameplay/LevelGenerator.h"
+#include "gameplay/LevelTimer.h"
 #include "gameplay/TipsCollect.h"
 #include "platform/Binder.h"
 
@@ -9,6 +10,7 @@ namespace gh {
 void registerGameplayComponents() {
     registerComponent<LevelGenerator>("LevelGenerator");
     registerComponent<TipsCollect>("TipsCollect");
+    registerComponent<LevelTimer>("LevelTimer");
 }
 
 }  // namespace gh
