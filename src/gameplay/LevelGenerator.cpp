@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <cctype>
 #include <optional>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "gameplay/SceneLookups.h"
 #include "gameplay/TipsCollect.h"
 #include "platform/Binder.h"
+#include "platform/Clock.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
@@ -20,6 +22,7 @@
 #include "presentation/SoundManager.h"
 #include "progress/GlobalVariables.h"
 #include "progress/LevelsParser.h"
+#include "util/StringLoggingExtensions.h"
 
 namespace gh {
 
@@ -210,6 +213,24 @@ void LevelGenerator::describe(Binder<LevelGenerator>& b) {
     b.op("ResetSideFood", &LevelGenerator::ResetSideFood);
     b.op("AddPointsToScore", &LevelGenerator::AddPointsToScore);
     b.sequence("UndoMealCoorutine", &LevelGenerator::UndoMealCoorutine);
+
+    b.op("SetGoalPopUp", &LevelGenerator::SetGoalPopUp);
+    b.op("StartGameChange", &LevelGenerator::StartGameChange);
+    b.op("StartGame", &LevelGenerator::StartGame);
+    b.op("ActivatePauseButton", &LevelGenerator::ActivatePauseButton);
+    b.op("StartLoadingSceneFromGameplay", &LevelGenerator::StartLoadingSceneFromGameplay);
+    b.sequence("StartGameCoorutine", &LevelGenerator::StartGameCoorutine);
+    b.op("ActivateHintPowerUp", &LevelGenerator::ActivateHintPowerUp);
+    b.op("ActivateTipMasterPowerUp", &LevelGenerator::ActivateTipMasterPowerUp);
+    b.op("ActivateHappyTimePowerUp", &LevelGenerator::ActivateHappyTimePowerUp);
+    b.op("BuyStartPowerUp", &LevelGenerator::BuyStartPowerUp);
+    b.op("HideHints", &LevelGenerator::HideHints);
+    b.op("ActivateHints", &LevelGenerator::ActivateHints);
+    b.sequence("HideHintsCoorutine", &LevelGenerator::HideHintsCoorutine);
+    b.sequence("ActivateHintsCoorutine", &LevelGenerator::ActivateHintsCoorutine);
+    b.op("GenerateLeaderBoardFood", &LevelGenerator::GenerateLeaderBoardFood);
+    b.sequence("WaitForJudges", &LevelGenerator::WaitForJudges);
+    b.op("CloseWatchVideoReview", &LevelGenerator::CloseWatchVideoReview);
 }
 
 int& LevelGenerator::randomCurrentOfKind(int kind) {
@@ -225,15 +246,187 @@ int& LevelGenerator::randomLastOfKind(int kind) {
 // ---------------------------------------------------------------------------------------------
 // Scene start
 
-void LevelGenerator::Start() { FindSceneReferences(); }
+namespace {
 
-void LevelGenerator::FindSceneReferences() {
+constexpr Color kWhite{1.f, 1.f, 1.f, 1.f};
+constexpr int kWorldPictures = 10;
+constexpr int kPowerRowButton = 0, kPowerRowText = 2, kPowerRowLock = 3, kPowerRowBought = 4;
+constexpr const char* kPowerRows = "PopUps/PopUpGoal/AnimationHolder/Body/ContentHolder/PowerslHolder";
+constexpr const char* kGoalBody = "Canvas/PopUps/PopUpGoal/AnimationHolder/Body/";
+constexpr const char* kCurtain = "LoadingHolder/LoadingHolder/AnimationHolder";
+constexpr const char* kJudgesPanel = "ChefChampionshipMenu/AnimationHolder/WaitingForJudgesHolder";
+constexpr const char* kVideoPanel = "ChefChampionshipMenu/AnimationHolder/WatchVideoHolder";
+constexpr std::array<const char*, 3> kPlaceHolders{"FirstPlaceHolder", "SecondPlaceHolder", "ThirdPlaceHolder"};
+constexpr std::array<const char*, 3> kPlaceNames{"Name1", "Name2", "Name3"};
+constexpr std::array<int, 3> kPrizes{500, 100, 50};
+
+// Entry `i` of a picture list, or null when the list is too short (checkPictureList reported it).
+const Sprite* pictureAt(const std::vector<Sprite>& list, int i) {
+    return i >= 0 && i < static_cast<int>(list.size()) ? &list[static_cast<size_t>(i)] : nullptr;
+}
+
+void checkPictureList(const std::vector<Sprite>& list, int needed, const std::string& name) {
+    if (static_cast<int>(list.size()) >= needed) return;
+    logger().error("LevelGenerator: the picture list " + name + " has " + std::to_string(list.size()) +
+                   " entries, the world dressing needs " + std::to_string(needed) +
+                   "; what the missing entries would dress keeps the scene's own pictures");
+}
+
+void setImageColor(GameObject* obj, Color c, std::string_view caller) {
+    if (auto* img = lookups::componentOn<Image>(obj, "image", caller)) img->color = c;
+}
+
+void setInteractable(GameObject* obj, bool on, std::string_view caller) {
+    if (auto* button = lookups::componentOn<Button>(obj, "button", caller)) button->interactable = on;
+}
+
+GameObject* below(GameObject* from, std::string_view path, std::string_view caller) {
+    return from ? engine().FindBelow(*from, path, caller) : nullptr;
+}
+
+GameObject* belowPopUps(std::string_view path, std::string_view caller) {
+    return below(engine().Find("Canvas/PopUps", caller), path, caller);
+}
+
+// The first object at `path` below `from` or below any of its descendants, inactive ones included.
+GameObject* findInside(GameObject& from, std::string_view path) {
+    if (GameObject* hit = engine().FindBelow(from, path)) return hit;
+    for (const auto& c : from.children())
+        if (GameObject* hit = findInside(*c, path)) return hit;
+    return nullptr;
+}
+
+// A leaderboard part: somewhere inside the championship menu, which may still be closed.
+GameObject* inChampionshipMenu(const std::string& path, std::string_view caller) {
+    GameObject* menu = belowPopUps(kChampionshipMenu, caller);
+    if (!menu) return nullptr;
+    GameObject* hit = findInside(*menu, path);
+    if (!hit) engine().sceneFault(caller, "no '" + path + "' inside '" + menu->path() + "'");
+    return hit;
+}
+
+std::string lowerCase(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+// The start-of-level pop-up sequence shows once per level; leaving the level lets it show again. It
+// belongs to the animation events, reached through their class-wide field by name.
+void allowStartPopUpAgain() {
+    const ClassFieldInfo* shown = TypeRegistry::instance().findClassField("AnimEvents", "startShowned");
+    std::string error;
+    if (!shown || !shown->set || !shown->set(Value(false), error))
+        logger().error("LevelGenerator: the class-wide field AnimEvents.startShowned cannot be cleared " + error);
+}
+
+}  // namespace
+
+LevelGenerator::CareerRules LevelGenerator::careerRulesForLevel(int level) {
+    const int L = std::max(level, 1);
+    CareerRules r{};
+    r.maxIngredientsPerOrder = std::min(10, 5 + L / 10);
+    r.maxCharacters = L < 5 ? 2 : std::min(7, 3 + (L - 5) / 10);
+    r.unlockedIngredients = L <= 9 ? 5 : std::min(kIngredients, 6 + (L - 10) / 4);
+    r.unlockedSideFoods = L <= 5 ? 0 : L <= 45 ? 1 : L <= 49 ? 2 : L <= 53 ? 3 : 4;
+    return r;
+}
+
+void LevelGenerator::Awake() {
+    tipsEarningsFinal = 0;
+    mealEarningFinal = 0;
+    gameStarted = false;
+    timeVideoWatched = false;
+    const int world = GlobalVariables::numberOfWorldSelected;
+    if (world != 0 && world != 1 && world != 2) {
+        logger().error("LevelGenerator: numberOfWorldSelected " + std::to_string(world) +
+                       " is no world (1, 2, or 0 for world 3); the scene keeps the pictures it was built with");
+        return;
+    }
+    if (world == 1) {
+        tutorial = GlobalVariables::currentLevel == 1 && !GlobalVariables::tutorialPassed;
+        tipsTutorial = !tutorial;
+    }
+    DressWorld(world);
+}
+
+bool LevelGenerator::DressWorld(int world) {
+    constexpr const char* who = "LevelGenerator.Awake";
+    const std::vector<Sprite>* pictures = nullptr;
+    const std::vector<Sprite>* ingredients = nullptr;
+    const std::vector<Sprite>* onTable = nullptr;
+    const std::vector<Sprite>* sides = nullptr;
+    std::string worldList, n;
+    switch (world) {
+        case 1:
+            pictures = &WorldOneSprites, ingredients = &IngredientWorld1ReferenceSprites;
+            onTable = &IngredientOnTableWorld1ReferenceSprites, sides = &SideFoodSpritesWorld1;
+            worldList = "WorldOneSprites", n = "1";
+            break;
+        case 2:
+            pictures = &WorldTwoSprites, ingredients = &IngredientWorld2ReferenceSprites;
+            onTable = &IngredientOnTableWorld2ReferenceSprites, sides = &SideFoodSpritesWorld2;
+            worldList = "WorldTwoSprites", n = "2";
+            break;
+        case 0:
+            pictures = &WorldThreeSprites, ingredients = &IngredientWorld3ReferenceSprites;
+            onTable = &IngredientOnTableWorld3ReferenceSprites, sides = &SideFoodSpritesWorld3;
+            worldList = "WorldThreeSprites", n = "3";
+            break;
+        default:
+            return false;
+    }
+    checkPictureList(*pictures, kWorldPictures, worldList);
+    checkPictureList(*ingredients, kIngredients, "IngredientWorld" + n + "ReferenceSprites");
+    checkPictureList(*onTable, kIngredients, "IngredientOnTableWorld" + n + "ReferenceSprites");
+    checkPictureList(*sides, kSideFoods, "SideFoodSpritesWorld" + n);
+
+    static constexpr std::array<const char*, 8> kDressed{
+        "MainMenu/AnimationHolder/BG", "MainMenu/AnimationHolder/BG/BGBlur", "RestorantHolder", "Tray", "Plate",
+        "LeftLegImage", "TableHolderImage", "BurgerPosterImage"};
+    static constexpr std::array<int, 8> kEntry{0, 1, 2, 3, 4, 5, 6, 7};
+    for (size_t i = 0; i < kDressed.size(); ++i)
+        if (const Sprite* p = pictureAt(*pictures, kEntry[i])) setImage(engine().Find(kDressed[i], who), *p, who);
+    if (const Sprite* p = pictureAt(*pictures, 5)) setImage(engine().Find("RightLegImage", who), *p, who);
+
+    GameObject* ingredientSlots = nullptr;
+    GameObject* sideSlots = nullptr;
+    if (pictures->size() > 8 || !onTable->empty()) ingredientSlots = engine().Find("IngredientsHolder", who);
+    if (pictures->size() > 8 || !sides->empty()) sideSlots = engine().Find("SideFoodsHolder", who);
+    const Ref<GameObject> ingredientHolder(ingredientSlots), sideHolder(sideSlots);
+    if (const Sprite* slot = pictureAt(*pictures, 8))
+        for (int i = 0; i < kIngredients; ++i) setImage(childOf(ingredientHolder, i), *slot, who);
+    if (const Sprite* decor = pictureAt(*pictures, 9)) {
+        const Ref<GameObject> table(engine().Find("TableHolder", who));
+        const int decorated = world == 1 ? 8 : 9;
+        for (int i = 0; i < decorated; ++i) setImage(childOf(table, i), *decor, who);
+    }
+    if (SideFoodSprites.size() < static_cast<size_t>(kSideFoods)) SideFoodSprites.resize(kSideFoods, empty);
+    for (int i = 0; i < kSideFoods; ++i) {
+        if (const Sprite* slot = pictureAt(*pictures, 8)) setImage(childOf(sideHolder, i), *slot, who);
+        if (const Sprite* p = pictureAt(*sides, i)) {
+            SideFoodSprites[static_cast<size_t>(i)] = *p;
+            setImage(slotButton(sideHolder, i), *p, who);
+        }
+    }
+    if (IngredientsSprites.size() < static_cast<size_t>(kIngredients)) IngredientsSprites.resize(kIngredients, empty);
+    for (int i = 0; i < kIngredients; ++i)
+        if (const Sprite* p = pictureAt(*ingredients, i)) IngredientsSprites[static_cast<size_t>(i)] = *p;
+    for (int i = 0; i < kIngredients; ++i)
+        if (const Sprite* p = pictureAt(*onTable, i)) setImage(slotButton(ingredientHolder, i), *p, who);
+    return true;
+}
+
+void LevelGenerator::Start() {
     constexpr const char* who = "LevelGenerator.Start";
     const bool championship = isMode(kChampionship);
+    ApplyModeRules();
     currentCharacter = -1;
     hintHolder = engine().Find("IngredientsHolder", who);
     sideFoodHintsHolder = engine().Find("SideFoodsHolder", who);
-    if (!championship) CoinsNumberText = lookups::componentOn<Text>("CoinsText", "label", who);
+    lookups::playState(belowPopUps(kCurtain, who), "LoadingGameplayDeparting", who);
+    if (!championship) ShowCoinsOnStart();
+    FindUnlockPopUpParts();
+    SetGoalPopUp();
     Character = lookups::componentOn<Animator>("CharacterHolder/AnimationHolder", "animator", who);
     DeliveryHolder = engine().Find("DeliveryHolder", who);
     if (!championship) {
@@ -248,6 +441,378 @@ void LevelGenerator::FindSceneReferences() {
         IncorectSprite = img->sprite;
     CharacterChangerObject = engine().Find("CharacterHolder", who);
     maxNumberOfSideFoodOrders = GlobalVariables::numberOfUnlockedSideFoods;
+    UnlockItemSlots();
+    UnlockPowerUps();
+}
+
+void LevelGenerator::ApplyModeRules() {
+    constexpr const char* who = "LevelGenerator.Start";
+    auto switchOff = [&](const char* lookup) { lookups::setActive(engine().Find(lookup, who), false); };
+    switch (GlobalVariables::GameplayMode) {
+        case kCareer: {
+            if (GlobalVariables::currentLevel < 1)
+                logger().error("LevelGenerator: career level " + std::to_string(GlobalVariables::currentLevel) +
+                               " is below 1; it gets the rules of level 1");
+            const CareerRules r = careerRulesForLevel(GlobalVariables::currentLevel);
+            GlobalVariables::numberOfUnlockedIngredients = r.unlockedIngredients;
+            GlobalVariables::numberOfUnlockedSideFoods = r.unlockedSideFoods;
+            maxNumberOfIngredientsPerOrder = r.maxIngredientsPerOrder;
+            maxNumberOfCharachters = r.maxCharacters;
+            switchOff("ChampionshipHolder");
+            logger().debug(StringLoggingExtensions::Colored("Career MODE", Colors::lime));
+            break;
+        }
+        case kTimeAttack:
+            GlobalVariables::numberOfUnlockedIngredients = kIngredients;
+            GlobalVariables::numberOfUnlockedSideFoods = kSideFoods;
+            maxNumberOfIngredientsPerOrder = kLayerSlots;
+            switchOff("ChampionshipHolder");
+            switchOff("CustomerTimer");
+            gameStarted = true;
+            logger().debug(StringLoggingExtensions::Colored("TimeAttack MODE", Colors::yellow));
+            break;
+        case kChampionship: {
+            GlobalVariables::numberOfUnlockedIngredients = kIngredients;
+            GlobalVariables::numberOfUnlockedSideFoods = kSideFoods;
+            switchOff("PowerUpsHolder");
+            switchOff("LevelTimerHolder");
+            switchOff("HeaderHolder/GoalHolder");
+            switchOff("MainMenu/AnimationHolder/HeaderHolder/CoinHolderlHolder");
+            if (GameObject* tray = engine().Find("FoodDeliveryHolder", who)) {
+                if (auto* anim = lookups::componentOn<Animator>(tray, "animator", who)) anim->setEnabled(false);
+                tray->localScale = Vec3{1.f, 1.f, 1.f};
+                tray->setAnchoredPosition(kChampionshipTrayPosition);
+            }
+            logger().debug(StringLoggingExtensions::Colored("Chef Championship MODE", Colors::cyan));
+            break;
+        }
+        default:
+            logger().error("LevelGenerator: GameplayMode " + std::to_string(GlobalVariables::GameplayMode) +
+                           " is no game mode (0 championship, 1 career, 2 Time Attack); no mode rules applied");
+    }
+}
+
+void LevelGenerator::ShowCoinsOnStart() {
+    constexpr const char* who = "LevelGenerator.Start";
+    const std::string coins = std::to_string(GlobalVariables::coins);
+    CoinsNumberText = lookups::componentOn<Text>("CoinsText", "label", who);
+    if (CoinsNumberText) CoinsNumberText->text = coins;
+    const std::string goalCoins = std::string(kGoalBody) + "ContentHolder/CoinsHolder/NumberOfCoinsGoal";
+    if (auto* label = lookups::componentOn<Text>(engine().FindPath(goalCoins, who), "label", who)) label->text = coins;
+}
+
+void LevelGenerator::FindUnlockPopUpParts() {
+    constexpr const char* who = "LevelGenerator.Start";
+    GameObject* canvas = engine().Find("Canvas", who);
+    titleUnlock = lookups::componentOn<Text>(
+        below(canvas, "PopUps/PopUpUnlocked/AnimationHolder/Body/HeaderHolder/TextHeader", who), "label", who);
+    messageUnlock = lookups::componentOn<Text>(
+        below(canvas, "PopUps/PopUpUnlocked/AnimationHolder/Body/ContentHolder/TextBG/TextMessage", who), "label", who);
+    imageUnlock = lookups::componentOn<Image>(
+        below(canvas, "PopUps/PopUpUnlocked/AnimationHolder/Body/ContentHolder/ItemBG/Item", who), "image", who);
+}
+
+void LevelGenerator::SetGoalPopUp() {
+    constexpr const char* who = "LevelGenerator.SetGoalPopUp";
+    auto label = [&](const std::string& lookup, bool path) {
+        return lookups::componentOn<Text>(path ? engine().FindPath(lookup, who) : engine().Find(lookup, who), "label",
+                                          who);
+    };
+    const std::string header = std::string(kGoalBody) + "HeaderHolder/TextHeaderGoalLevel";
+    if (isMode(kCareer)) {
+        const int level = GlobalVariables::currentLevel;
+        if (auto* t = label(header, true)) t->text = "LEVEL " + std::to_string(level);
+        const std::optional<LevelStruct> entry = LevelsParser::levelEntry(level);
+        if (!entry) return;
+        const std::string goal = std::to_string(entry->levelGoal);
+        if (auto* t = label(std::string(kGoalBody) + "ContentHolder/GoalHolder/StartGoalText", true)) t->text = goal;
+        if (auto* t = label("MainGoalText", false)) t->text = "0/" + goal;
+        const int item = entry->levelUnlockedItem;
+        if (item == 0) return;
+        const int world = GlobalVariables::numberOfWorldSelected;
+        const std::vector<Sprite>* pictures = world == 1   ? &UnlockedSpritesWorld1
+                                              : world == 2 ? &UnlockedSpritesWorld2
+                                              : world == 0 ? &UnlockedSpritesWorld3
+                                                           : nullptr;
+        if (!pictures) return;
+        const Sprite* picture = pictureAt(*pictures, item - 1);
+        if (!picture) {
+            logger().error("LevelGenerator: the unlock picture list of world " + std::to_string(world == 0 ? 3 : world) +
+                           " has no entry " + std::to_string(item - 1) + " for the item of level " +
+                           std::to_string(level) + "; the unlock pop-up keeps its picture");
+            if (imageUnlock) picture = &imageUnlock->sprite;
+        }
+        const Sprite image = picture ? *picture : empty;
+        SetUnlockMessage(LevelsParser::unlockedTitle(*entry, world), LevelsParser::unlockedMessage(*entry, world), image);
+    } else if (isMode(kTimeAttack)) {
+        if (auto* t = label(header, true)) t->text = "Time Attack";
+        if (auto* t = label("MainGoalText", false)) t->text = "0";
+    }
+}
+
+void LevelGenerator::SetUnlockMessage(const std::string& title, const std::string& message, const Sprite& image) {
+    if (titleUnlock) titleUnlock->text = title;
+    if (messageUnlock) messageUnlock->text = message;
+    if (imageUnlock) imageUnlock->sprite = image;
+}
+
+void LevelGenerator::UnlockItemSlots() {
+    constexpr const char* who = "LevelGenerator.Start";
+    auto unlock = [&](const Ref<GameObject>& holder, int slot) {
+        GameObject* s = childOf(holder, slot);
+        if (!s) return;
+        if (GameObject* button = s->child(0)) {
+            button->SetActive(true);
+            setImageColor(button, kWhite, who);
+        }
+        lookups::setActive(s->child(1), false);
+    };
+    for (int i = 0; i < std::min(maxNumberOfSideFoodOrders, kSideFoods); ++i) unlock(sideFoodHintsHolder, i);
+    for (int i = 0; i < std::min(GlobalVariables::numberOfUnlockedIngredients, kIngredients); ++i) unlock(hintHolder, i);
+}
+
+void LevelGenerator::UnlockPowerUps() {
+    constexpr const char* who = "LevelGenerator.Start";
+    const int level = GlobalVariables::currentLevel;
+    auto flag = [](const char* key) {
+        prefs().SetInt(key, 1);
+        prefs().Save();
+    };
+    struct Row {
+        int level;
+        int row;
+        const char* key;
+    };
+    static constexpr std::array<Row, 3> kRows{
+        {{kHintsLevel, 0, "BoostHints"}, {kTipMasterLevel, 1, "BoostMagnet"}, {kHappyTimeLevel, 2, "BoostHappines"}}};
+    const Ref<GameObject> rows(level >= kHintsLevel ? below(engine().Find("Canvas", who), kPowerRows, who) : nullptr);
+    for (const Row& r : kRows) {
+        if (level < r.level) continue;
+        if (GameObject* row = childOf(rows, r.row)) {
+            setImageColor(row->child(kPowerRowButton), kWhite, who);
+            if (auto* text = lookups::componentOn<Text>(row->child(kPowerRowText), "label", who)) text->color = kWhite;
+            lookups::setActive(row->child(kPowerRowLock), false);
+            setInteractable(row->child(kPowerRowButton), true, who);
+        }
+        flag(r.key);
+    }
+    if (isMode(kChampionship)) return;
+    auto unlockTimeButton = [&](const char* button, const char* lock, const char* key) {
+        GameObject* b = engine().Find(button, who);
+        setImageColor(b, kWhite, who);
+        setInteractable(b, true, who);
+        lookups::setActive(engine().Find(lock, who), false);
+        flag(key);
+    };
+    if (level >= kFreezeTimeLevel) unlockTimeButton("StopTimeImage", "LockedStopTime", "PowerUpFreezeTime");
+    if (level >= kAddTimeLevel) unlockTimeButton("AddTimeImage", "LockedAddTime", "PowerUpAddTime");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start and leaving
+
+void LevelGenerator::StartGameChange() { gameStarted = true; }
+
+void LevelGenerator::StartGame() { StartSequence(std::string("StartGameCoorutine"), StartGameCoorutine()); }
+
+Sequence LevelGenerator::StartGameCoorutine() {
+    constexpr const char* who = "LevelGenerator.StartGameCoorutine";
+    if (!isMode(kChampionship)) GenerateNewOrder();
+    co_await wait(kStartDelay);
+    const bool championship = isMode(kChampionship);
+    if (!championship) lookups::playState("ClockHolder", "ClockIdle", who);
+    gameActive = true;
+    Invoke("FoodDeliveryStart", kTrayDelay);
+    if (isMode(kCareer)) {
+        if (Character) Character->Play("CharacterIArriving");
+        customerActive = true;
+        if (auto* timer = lookups::componentOn<CustomerTimer>("CustomerTimerBar", "customer timer", who))
+            timer->StartCustomerTimer();
+    }
+    setInteraction(true);
+    if (!championship) levelTimerCall("StartLevelTimer");
+    ActivatePauseButton();
+}
+
+void LevelGenerator::ActivatePauseButton() {
+    setInteractable(engine().Find("ButtonPause", "LevelGenerator.ActivatePauseButton"), true,
+                    "LevelGenerator.ActivatePauseButton");
+}
+
+void LevelGenerator::StartLoadingSceneFromGameplay(std::string msg) {
+    constexpr const char* who = "LevelGenerator.StartLoadingSceneFromGameplay";
+    if (winGame) lookups::setActive(below(engine().Find("WinHolder", who), "AnimationHolder/SparklesMain", who), false);
+    score = 0;
+    winGame = false;
+    allowStartPopUpAgain();
+    hintsPowerActive = tipsMasterPowerActive = happyTimePowerActive = false;
+    GameObject* head = engine().Find("HeadBG", who);
+    lookups::setActive(below(head, "ParticlesHolder/SmokeParticleRight", who), false);
+    lookups::setActive(below(head, "ParticlesHolder/SmokeParticleLeft", who), false);
+    if (!isMode(kChampionship))
+        lookups::setActive(below(engine().Find("ClockHolder", who), "AnimationHolder/SmokeHolder/SmokeParticleMidle", who),
+                           false);
+    hideAllIngredientHints();
+    hideAllSideFoodHints();
+    if (auto* s = sound()) s->Play_LoadingArrival();
+    auto goHome = [] {
+        GlobalVariables::numberOfWorldSelected = 1;
+        videoChampWatched = false;
+        if (auto* s = sound()) s->Stop_GameplayMusic();
+        GlobalVariables::SceneToLoad = 0;
+        GlobalVariables::GameplayMode = kCareer;
+    };
+    const std::string choice = lowerCase(std::move(msg));
+    if (choice == "next") {
+        // A world has no level after its last one: the player goes back to the menus to choose.
+        if (GlobalVariables::currentLevel >= LevelsParser::kLevelsPerWorld) goHome();
+        else GlobalVariables::currentLevel += 1;
+    } else if (choice == "home") {
+        goHome();
+    }
+    gameActive = false;
+    isMadCustomer = false;
+    if (GameObject* loading = belowPopUps("LoadingHolder", who))
+        lookups::callOperation("Canvas", "ShowPopUpMenu", Value(ObjectValue{loading}), who);
+    lookups::playState(belowPopUps(kCurtain, who), "LoadingGameplayArriving", who);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start power-ups and hints
+
+void LevelGenerator::ActivateHintPowerUp() { buyStartPowerUp(hintsPowerActive, hintPowerPrice, 0); }
+
+void LevelGenerator::ActivateTipMasterPowerUp() { buyStartPowerUp(tipsMasterPowerActive, tipsMasterPowerPrice, 1); }
+
+void LevelGenerator::ActivateHappyTimePowerUp() {
+    if (buyStartPowerUp(happyTimePowerActive, happyTimePowerPrice, 2))
+        lookups::playState("CustomerTimer", "CustomerTimerIdle", "LevelGenerator.ActivateHappyTimePowerUp");
+}
+
+bool LevelGenerator::buyStartPowerUp(bool& flag, int price, int row) {
+    constexpr const char* who = "LevelGenerator.BuyStartPowerUp";
+    if (flag) return false;
+    if (GlobalVariables::coins < price) {
+        if (auto* s = sound()) s->Play_NoMoney();
+        lookups::playState("CoinsHolder", "NotEnoughCoins", who);
+        return false;
+    }
+    if (auto* s = sound()) s->Play_Boost();
+    BuyStartPowerUp(-price);
+    flag = true;
+    const Ref<GameObject> rows(engine().Find("PowerslHolder", who));
+    if (GameObject* r = childOf(rows, row)) lookups::setActive(r->child(kPowerRowBought), true);
+    return true;
+}
+
+void LevelGenerator::BuyStartPowerUp(int numberOfCoins) {
+    Ref<Text> label(lookups::componentOn<Text>("NumberOfCoinsGoal", "label", "LevelGenerator.BuyStartPowerUp"));
+    StartSequence(std::string("moneyCounter"), GlobalVariables::moneyCounter(numberOfCoins, label));
+    if (CoinsNumberText) CoinsNumberText->text = std::to_string(GlobalVariables::coins);
+}
+
+void LevelGenerator::HideHints() { StartSequence(std::string("HideHintsCoorutine"), HideHintsCoorutine()); }
+
+void LevelGenerator::ActivateHints() { StartSequence(std::string("ActivateHintsCoorutine"), ActivateHintsCoorutine()); }
+
+Sequence LevelGenerator::HideHintsCoorutine() {
+    co_await wait(kHintsPanelDelay);
+    lookups::setActive(hintHolder.get(), false);
+}
+
+Sequence LevelGenerator::ActivateHintsCoorutine() {
+    co_await wait(kHintsPanelDelay);
+    lookups::setActive(hintHolder.get(), true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Championship judging
+
+int LevelGenerator::championshipPlace(float r, bool videoWatched) {
+    const float first = videoWatched ? 0.85f : 0.6f;
+    const float second = videoWatched ? 0.98f : 0.85f;
+    if (r <= first) return kFirstPlace;
+    if (r <= second) return kSecondPlace;
+    return kThirdPlace;
+}
+
+int LevelGenerator::championshipPrize(int place) {
+    assert(place >= kFirstPlace && place <= kThirdPlace && "championshipPrize: no such place");
+    return kPrizes[static_cast<size_t>(place)];
+}
+
+void LevelGenerator::GenerateLeaderBoardFood(bool videoWatched) {
+    constexpr const char* who = "LevelGenerator.GenerateLeaderBoardFood";
+    const float r = gh::random().range(0.f, 1.f);
+    const int place = championshipPlace(r, videoWatched);
+    logger().debug("Championship draw " + std::to_string(r) + ": place " + std::to_string(place + 1));
+    copyPlayersPlate(place);
+    GlobalVariables::coins += championshipPrize(place);
+    for (int p = kFirstPlace; p <= kThirdPlace; ++p) {
+        std::string name = p == place ? std::string("YOU") : GetRandomName();
+        if (auto* label = lookups::componentOn<Text>(inChampionshipMenu(kPlaceNames[static_cast<size_t>(p)], who),
+                                                     "label", who))
+            label->text = std::move(name);
+    }
+    const int upperHeight = gh::random().range(5, 9);
+    const int lowerHeight = gh::random().range(5, 9);
+    const int upperSides = gh::random().range(0, 5);
+    const int lowerSides = gh::random().range(0, 5);
+    const int upper = place == kFirstPlace ? kSecondPlace : kFirstPlace;
+    const int lower = place == kThirdPlace ? kSecondPlace : kThirdPlace;
+    fillRivalBurger(upper, upperHeight, upperSides);
+    fillRivalBurger(lower, lowerHeight, lowerSides);
+    PreferenceStore& store = prefs();
+    store.SetFloat("ChefTimer", kChefCooldownSeconds);
+    store.SetInt("ChefPlayed", 1);
+    store.SetString("VremeQuit", formatDateTime(gh::clock().now()));
+    store.SetInt("coins", GlobalVariables::coins);
+    store.Save();
+}
+
+void LevelGenerator::copyPlayersPlate(int place) {
+    constexpr const char* who = "LevelGenerator.GenerateLeaderBoardFood";
+    const std::string holder = kPlaceHolders[static_cast<size_t>(place)];
+    const Ref<GameObject> layers(inChampionshipMenu(holder + "/FoodHolder/DeliveryHolderPlace", who));
+    const Ref<GameObject> sides(inChampionshipMenu(holder + "/FoodHolder/DeliverySideFoodHolderPlace", who));
+    auto copy = [&](const Ref<GameObject>& from, const Ref<GameObject>& to, int count) {
+        for (int i = 0; i < count; ++i)
+            if (auto* img = lookups::componentOn<Image>(childOf(from, i), "image", who))
+                setImage(childOf(to, i), img->sprite, who);
+    };
+    copy(DeliveryHolder, layers, kLayerSlots);
+    copy(DeliverySideFoodHolder, sides, kSideFoods);
+}
+
+void LevelGenerator::fillRivalBurger(int place, int height, int sideFoods) {
+    constexpr const char* who = "LevelGenerator.GenerateLeaderBoardFood";
+    const std::string holder = kPlaceHolders[static_cast<size_t>(place)];
+    const Ref<GameObject> layers(inChampionshipMenu(holder + "/FoodHolder/DeliveryHolderPlace", who));
+    const Ref<GameObject> sides(inChampionshipMenu(holder + "/FoodHolder/DeliverySideFoodHolderPlace", who));
+    setImage(childOf(layers, 0), ingredientSprite(kBottomBun), who);
+    for (int i = 1; i < height; ++i) {
+        const int picture = gh::random().range(2, 11);  // a filling: pictures 2..10, ids 3..11
+        setImage(childOf(layers, i), ingredientSprite(picture + 1), who);
+    }
+    setImage(childOf(layers, height), ingredientSprite(kTopBun), who);
+    for (int j = 0; j < sideFoods; ++j) setImage(childOf(sides, j), sideFoodSprite(j), who);
+}
+
+Sequence LevelGenerator::WaitForJudges() {
+    constexpr const char* who = "LevelGenerator.WaitForJudges";
+    co_await wait(kJudgesArrivalDelay);
+    lookups::playState(belowPopUps(kJudgesPanel, who), "WaitingForJudgesArriving", who);
+    co_await wait(kJudgesSeconds);
+    lookups::callOperation("AdsManager", "HideBanner", Value(false), who);
+    lookups::playState(belowPopUps(kJudgesPanel, who), "WaitingForJudgesDeparting", who);
+}
+
+void LevelGenerator::CloseWatchVideoReview() {
+    constexpr const char* who = "LevelGenerator.CloseWatchVideoReview";
+    lookups::playState(belowPopUps(kVideoPanel, who), "WatchVideoDeparting", who);
+    if (!GlobalVariables::removeAds) lookups::callOperation("AdsManager", "ShowBanner", Value(false), who);
+    lookups::setActive(belowPopUps(kJudgesPanel, who), true);
+    StartSequence(std::string("WaitForJudges"), WaitForJudges());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -667,13 +1232,11 @@ void LevelGenerator::SubmitMeal() {
         if (!GlobalVariables::removeAds) lookups::callOperation("AdsManager", "ShowBanner", Value(false), who);
         lookups::setActive(belowPopUps(std::string(kChampionshipMenu) + "/AnimationHolder/WaitingForJudgesHolder"),
                            true);
-        // The judges' pause and the leaderboard belong to this controller's championship judging,
-        // reached by their bound names; until they are bound each call logs that it is missing.
-        StartSequence(std::string_view("WaitForJudges"));
+        StartSequence(std::string("WaitForJudges"), WaitForJudges());
     }
     if (GameObject* menu = belowPopUps(kChampionshipMenu))
         lookups::callOperation("Canvas", "ShowPopUpMenu", Value(ObjectValue{menu}), who);
-    call("GenerateLeaderBoardFood", Value(videoChampWatched));
+    GenerateLeaderBoardFood(videoChampWatched);
 }
 
 // ---------------------------------------------------------------------------------------------

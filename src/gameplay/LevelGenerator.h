@@ -220,13 +220,95 @@ public:
     int& randomCurrentOfKind(int kind);
     int& randomLastOfKind(int kind);
 
+    // --- level set-up and start ---
+    // What a career level of a given number allows. Levels below 1 get the rules of level 1.
+    struct CareerRules {
+        int maxIngredientsPerOrder;  // 5..10 layers
+        int maxCharacters;           // kinds 0 .. n − 1 visit, 2..7
+        int unlockedIngredients;     // ids 1 .. n, 5..14
+        int unlockedSideFoods;       // ids 1 .. n, 0..4
+        bool operator==(const CareerRules&) const = default;
+    };
+    static CareerRules careerRulesForLevel(int level);
+    // Level numbers from which the power-ups can be bought (in every mode; the time power-ups never
+    // in the championship).
+    static constexpr int kHintsLevel = 8;
+    static constexpr int kTipMasterLevel = 32;
+    static constexpr int kHappyTimeLevel = 48;
+    static constexpr int kFreezeTimeLevel = 11;
+    static constexpr int kAddTimeLevel = 21;
+    static constexpr double kStartDelay = 1.5;        // first order shown → level active
+    static constexpr double kTrayDelay = 0.5;         // level active → the tray arrives
+    static constexpr double kHintsPanelDelay = 0.35;  // HideHints / ActivateHints
+    // The championship tray's anchored position on the canvas.
+    static constexpr Vec2 kChampionshipTrayPosition{-190.f, 236.f};
+
+    // Fills the goal pop-up for the mode, and the unlock pop-up when the level unlocks an item.
+    void SetGoalPopUp();
+    // The unlock pop-up's title, message and picture.
+    void SetUnlockMessage(const std::string& title, const std::string& message, const Sprite& image);
+    // The start button: marks the level as started / runs StartGameCoorutine.
+    void StartGameChange();
+    void StartGame();
+    // First order, 1.5 s later the level becomes active: the tray, the customer (career), the
+    // buttons, the level clock (not in the championship) and the pause button.
+    Sequence StartGameCoorutine();
+    void ActivatePauseButton();
+    // Leaves the level: `msg` (any case) "restart" reloads it, "next" loads the next level (from the
+    // last level of a world: the main menu, there is no next level), "home" the main menu; any
+    // other text reloads the level. The curtain falls and its animation loads the scene.
+    void StartLoadingSceneFromGameplay(std::string msg);
+
+    // --- start power-ups (goal pop-up rows 0, 1, 2) ---
+    // Each is bought once per level when the coins suffice; otherwise the no-money sound and the
+    // coin display's "NotEnoughCoins".
+    void ActivateHintPowerUp();
+    void ActivateTipMasterPowerUp();
+    void ActivateHappyTimePowerUp();
+    // Adds `numberOfCoins` (negative: spends) through the coin counting sequence of the goal pop-up's
+    // coin label and shows the new balance on the gameplay coin label.
+    void BuyStartPowerUp(int numberOfCoins);
+    // The ingredient button panel off / on after kHintsPanelDelay.
+    void HideHints();
+    void ActivateHints();
+
+    // --- championship judging ---
+    static constexpr int kFirstPlace = 0, kSecondPlace = 1, kThirdPlace = 2;
+    // The player's place for a draw r in [0, 1]: plain odds 0.6 / 0.85, after a review video 0.85 / 0.98.
+    static int championshipPlace(float r, bool videoWatched);
+    // Coins for a place: 500, 100, 50.
+    static int championshipPrize(int place);
+    static constexpr float kChefCooldownSeconds = 7200.f;
+    static constexpr double kJudgesArrivalDelay = 0.5;
+    static constexpr double kJudgesSeconds = 5.0;
+    // Draws the player's place, fills the leaderboard (the player's plate, "YOU", rival names and
+    // burgers), pays the prize and saves the contest ("ChefTimer", "ChefPlayed", "VremeQuit", "coins").
+    void GenerateLeaderBoardFood(bool videoWatched);
+    // The judges' panel arrives 0.5 s after it starts and leaves 5 s later, hiding the banner.
+    Sequence WaitForJudges();
+    // Leaves the review-video offer and goes to the judges.
+    void CloseWatchVideoReview();
+
 private:
+    void Awake() override;
     void Start() override;
+
+    // Creation: the selected world's pictures on the restaurant (false: no such world).
+    bool DressWorld(int world);
+    // Scene start.
+    void ApplyModeRules();
+    void UnlockItemSlots();
+    void UnlockPowerUps();
+    void ShowCoinsOnStart();
+    void FindUnlockPopUpParts();
+    Sequence HideHintsCoorutine();
+    Sequence ActivateHintsCoorutine();
+    bool buyStartPowerUp(bool& flag, int price, int row);
+    void fillRivalBurger(int place, int height, int sideFoods);
+    void copyPlayersPlate(int place);
 
     Sequence UndoMealCoorutine();
 
-    // The lookups done when the scene starts: the "found" references, and the side foods of the level.
-    void FindSceneReferences();
 
     // Career and Time Attack taps.
     void placeIngredient(int id);

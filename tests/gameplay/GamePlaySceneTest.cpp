@@ -285,8 +285,7 @@ TEST_F(GamePlaySceneTest, EverySlotHasItsButtonHintArrowAndLockAndCallsItsOwnIte
 // A bot that reads each order from the controller and taps the buttons the scene binds: every
 // button must add the item it shows, so every order is served at its price.
 TEST_F(GamePlaySceneTest, TappingTheOrderedButtonsServesEveryOrder) {
-    GlobalVariables::numberOfUnlockedIngredients = 14;
-    GlobalVariables::numberOfUnlockedSideFoods = 4;
+    GlobalVariables::currentLevel = 60;  // every ingredient and side food
     ASSERT_TRUE(eng->loadSceneNow("GamePlay"));
     eng.frames(1);
     random().seed(7);
@@ -623,6 +622,8 @@ TEST_F(GamePlaySceneTest, EveryStatePlaysToItsEndWithoutAFault) {
 // --- the level flow: clock, power-ups, pause, pop-ups --------------------------------------------
 
 TEST_F(GamePlaySceneTest, TheClockPowerUpsAndChampionshipControlsAreInPlace) {
+    // The career level's set-up put the championship's controls away; they are checked as built.
+    eng->FindPath("Canvas/MainMenu/AnimationHolder/ChampionshipHolder")->SetActive(true);
     struct Case {
         const char* lookup;
         std::vector<const char*> components;
@@ -826,8 +827,7 @@ TEST_F(GamePlaySceneTest, EveryPopUpOpensWithinTheScreen) {
 // --- drawing -------------------------------------------------------------------------------------
 
 TEST_F(GamePlaySceneTest, RendersAPlayedOrderWithoutSceneFaults) {
-    GlobalVariables::numberOfUnlockedIngredients = 6;
-    GlobalVariables::numberOfUnlockedSideFoods = 2;
+    GlobalVariables::currentLevel = 46;  // two side foods
     ASSERT_TRUE(eng->loadSceneNow("GamePlay"));
     HeadlessBackend backend(*eng);
     backend.advanceFrames(1);
@@ -836,7 +836,6 @@ TEST_F(GamePlaySceneTest, RendersAPlayedOrderWithoutSceneFaults) {
     lg.maxNumberOfIngredientsPerOrder = 8;
     lg.maxNumberOfCharachters = 3;
     lg.firstOrder = false;
-    need("ChampionshipHolder").SetActive(false);  // as a career level's set-up does
     lg.GenerateNewOrder();
     LevelGenerator::gameActive = true;
     lg.FoodDeliveryStart();

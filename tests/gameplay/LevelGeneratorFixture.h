@@ -65,9 +65,17 @@ public:
 };
 class LgAdsDouble final : public Component {
 public:
-    static void describe(Binder<LgAdsDouble>& b) { b.op("ShowBanner", &LgAdsDouble::ShowBanner); }
-    void ShowBanner(bool show) { calls.push_back(show); }
-    std::vector<bool> calls;
+    static void describe(Binder<LgAdsDouble>& b) {
+        b.op("ShowBanner", &LgAdsDouble::ShowBanner);
+        b.op("HideBanner", &LgAdsDouble::HideBanner);
+    }
+    void ShowBanner(bool show) {
+        calls.push_back(show);
+        log.push_back(std::string("ShowBanner ") + (show ? "true" : "false"));
+    }
+    void HideBanner(bool hide) { log.push_back(std::string("HideBanner ") + (hide ? "true" : "false")); }
+    std::vector<bool> calls;       // ShowBanner's arguments
+    std::vector<std::string> log;  // every call, in order
 };
 
 // Stand-in for the tip holder's animation events: pays the tip root's amount through the gameplay
@@ -108,7 +116,30 @@ inline constexpr const char* kProbeController = R"(<controller name="Probe" defa
   <state name="ClockIdle" length="1"/>
   <state name="TipsTutorialArriving" length="1"/>
   <state name="TipsTutorialDeparting" length="1"/>
+  <state name="LoadingGameplayDeparting" length="1"/>
+  <state name="LoadingGameplayArriving" length="1"/>
+  <state name="NotEnoughCoins" length="1"/>
+  <state name="CustomerTimerIdle" length="1"/>
+  <state name="WaitingForJudgesArriving" length="1"/>
+  <state name="WaitingForJudgesDeparting" length="1"/>
+  <state name="WatchVideoDeparting" length="1"/>
 </controller>)";
+
+// A start power-up row of the goal pop-up: buy button, price, name, lock, bought mark.
+inline std::string powerRowXml(const std::string& name, const std::string& op) {
+    return "<object name=\"" + name + "\"><object name=\"Buy\"><Image color=\"#8c8c8cff\"/>"
+           "<Button interactable=\"false\" onClick=\"LevelGenerator|LevelGenerator." + op + "\"/></object>"
+           "<object name=\"Price\"/><object name=\"Text\"><Text color=\"#9a9a9aff\"/></object>"
+           "<object name=\"Lock\"/><object name=\"Bought\" active=\"false\"/></object>";
+}
+
+// One leaderboard place: its chef's name label, 10 layer images and 4 side-food images.
+inline std::string placeXml(const std::string& holder, const std::string& name) {
+    return "<object name=\"" + holder + "\"><object name=\"" + name + "\"><Text/></object><object name=\"FoodHolder\">"
+           "<object name=\"DeliveryHolderPlace\"><repeat count=\"10\"><object name=\"Layer{i}\"><Image sprite=\"ui/empty\"/>"
+           "</object></repeat></object><object name=\"DeliverySideFoodHolderPlace\"><repeat count=\"4\">"
+           "<object name=\"Side{i}\"><Image sprite=\"ui/empty\"/></object></repeat></object></object></object>";
+}
 
 // The collected states pay at 0.25 s and end (destroying the tip) at 0.5 s.
 inline constexpr const char* kTipController = R"(<controller name="TipProbe" default="TipsArriving">
@@ -176,11 +207,42 @@ inline std::string gameplayFixtureXml() {
            "</LevelGenerator></object>"
            "<object name=\"Canvas\"><LgMenuDouble/>"
            "  <object name=\"MainMenu\"><object name=\"AnimationHolder\"><object name=\"RestorantHolder\">"
-           "    <object name=\"Tips\"/></object></object></object>"
+           "    <object name=\"Tips\"/></object>"
+           "    <object name=\"HeaderHolder\"><object name=\"CoinHolderlHolder\"><Animator controller=\"Probe\"/>"
+           "      <object name=\"CoinsText\"><Text/></object></object>"
+           "    <object name=\"GoalHolder\"><Animator controller=\"Probe\"/><object name=\"MainGoalText\"><Text/></object>"
+           "    </object></object>"
+           "  </object></object>"
            "  <object name=\"PopUps\"><object name=\"ChefChampionshipMenu\" active=\"false\"><object name=\"AnimationHolder\">"
-           "    <object name=\"WatchVideoHolder\" active=\"false\"/><object name=\"WaitingForJudgesHolder\" active=\"false\"/>"
+           "    <object name=\"WatchVideoHolder\" active=\"false\"><Animator controller=\"Probe\"/></object>"
+           "    <object name=\"WaitingForJudgesHolder\" active=\"false\"><Animator controller=\"Probe\"/></object>"
+           "    <object name=\"ChampionshipLeaderBoard\">" + placeXml("FirstPlaceHolder", "Name1") +
+           placeXml("SecondPlaceHolder", "Name2") + placeXml("ThirdPlaceHolder", "Name3") + "</object>"
+           "  </object></object>"
+           "  <object name=\"PopUpGoal\" active=\"false\"><object name=\"AnimationHolder\"><object name=\"Body\">"
+           "    <object name=\"HeaderHolder\"><object name=\"TextHeaderGoalLevel\"><Text/></object></object>"
+           "    <object name=\"ContentHolder\"><object name=\"GoalHolder\"><object name=\"StartGoalText\"><Text/></object></object>"
+           "      <object name=\"CoinsHolder\"><Animator controller=\"Probe\"/><object name=\"NumberOfCoinsGoal\"><Text/></object>"
+           "      </object><object name=\"PowerslHolder\">" + powerRowXml("Hints", "ActivateHintPowerUp") +
+           powerRowXml("TipMaster", "ActivateTipMasterPowerUp") + powerRowXml("HappyTime", "ActivateHappyTimePowerUp") +
+           "    </object></object></object></object></object>"
+           "  <object name=\"PopUpUnlocked\" active=\"false\"><object name=\"AnimationHolder\"><object name=\"Body\">"
+           "    <object name=\"HeaderHolder\"><object name=\"TextHeader\"><Text/></object></object>"
+           "    <object name=\"ContentHolder\"><object name=\"TextBG\"><object name=\"TextMessage\"><Text/></object></object>"
+           "      <object name=\"ItemBG\"><object name=\"Item\"><Image/></object></object></object>"
            "  </object></object></object>"
+           "  <object name=\"LoadingHolder\"><object name=\"LoadingHolder\"><object name=\"AnimationHolder\">"
+           "    <Animator controller=\"Probe\"/></object></object></object>"
+           "  </object>"
            "</object>"
+           "<object name=\"ChampionshipHolder\"/>"
+           "<object name=\"PowerUpsHolder\"><object name=\"AddTimeImage\"><Image color=\"#8c8c8cff\"/>"
+           "  <Button interactable=\"false\"/><object name=\"LockedAddTime\"/></object>"
+           "  <object name=\"StopTimeImage\"><Image color=\"#8c8c8cff\"/><Button interactable=\"false\"/>"
+           "  <object name=\"LockedStopTime\"/></object></object>"
+           "<object name=\"ButtonPause\"><Button interactable=\"false\"/></object>"
+           "<object name=\"HeadBG\"><object name=\"ParticlesHolder\"><object name=\"SmokeParticleRight\"/>"
+           "  <object name=\"SmokeParticleLeft\"/></object></object>"
            "<object name=\"AdsManager\"><LgAdsDouble/></object>"
            "<object name=\"IngredientsHolder\">" + ingredients + "</object>"
            "<object name=\"SideFoodsHolder\">" + sides + "</object>"
@@ -202,10 +264,9 @@ inline std::string gameplayFixtureXml() {
            characterHolderXml() +
            "<object name=\"CustomerTimer\"><object name=\"CustomerTimerBar\"><Image fillMethod=\"Horizontal\"/>"
            "  <CustomerTimer counterTime=\"12\"/></object></object>"
-           "<object name=\"LevelTimer\"><LgLevelClockDouble/></object>"
-           "<object name=\"ClockHolder\"><Animator controller=\"Probe\"/></object>"
-           "<object name=\"CoinsText\"><Text/></object>"
-           "<object name=\"GoalHolder\"><Animator controller=\"Probe\"/><object name=\"MainGoalText\"><Text/></object></object>"
+           "<object name=\"LevelTimerHolder\"><object name=\"LevelTimer\"><LgLevelClockDouble/></object>"
+           "  <object name=\"ClockHolder\"><Animator controller=\"Probe\"/><object name=\"AnimationHolder\">"
+           "  <object name=\"SmokeHolder\"><object name=\"SmokeParticleMidle\"/></object></object></object></object>"
            "<object name=\"TipsTutorialHolder\"><Animator controller=\"Probe\"/></object>"
            "</scene>";
 }
@@ -253,11 +314,30 @@ protected:
         std::filesystem::remove_all(dataDir_, ec);
     }
 
-    // A new run: loads the fixture in `mode` with the level's unlocks and runs the first frame (scene
-    // start). The class-wide state starts from its defaults and the survivors of an earlier load in
-    // the same case (the sound manager) are gone, so a case may start several levels in a row.
+    // A new run with the given unlocks and order limits in place of the level's own (level 0, world 1),
+    // after the first frame (scene start).
     LevelGenerator& start(int mode, int unlockedIngredients = 5, int unlockedSideFoods = 0, int maxLayers = 5,
                           int kinds = 2) {
+        startLevel(mode, 0);
+        // The level's limits as given, whatever the mode's rules made of them at scene start.
+        GlobalVariables::numberOfUnlockedIngredients = unlockedIngredients;
+        GlobalVariables::numberOfUnlockedSideFoods = unlockedSideFoods;
+        lg_->maxNumberOfSideFoodOrders = unlockedSideFoods;
+        lg_->maxNumberOfIngredientsPerOrder = maxLayers;
+        lg_->maxNumberOfCharachters = kinds;
+        // Every part of the counter stays in play, whatever the mode put away.
+        for (const char* path : {"ChampionshipHolder", "CustomerTimer", "PowerUpsHolder", "LevelTimerHolder",
+                                 "HeaderHolder/GoalHolder", "HeaderHolder/CoinHolderlHolder"})
+            obj(path).SetActive(true);
+        obj("FoodDeliveryHolder").GetComponent<Animator>()->setEnabled(true);
+        return *lg_;
+    }
+
+    // A new run: loads the fixture for level `level` of `world` in `mode` and runs the first frame
+    // (creation and scene start, with the controller's own rules). The class-wide state starts from
+    // its defaults and the survivors of an earlier load in the same case (the sound manager) are
+    // gone, so a case may start several levels in a row.
+    LevelGenerator& startLevel(int mode, int level, int world = 1, bool tutorialPassed = false) {
         std::vector<GameObject*> survivors;
         for (const auto& r : engine().persistentScene().roots()) survivors.push_back(r.get());
         for (GameObject* r : survivors) engine().Destroy(r);
@@ -265,13 +345,12 @@ protected:
         resetClassFields();
         prefs().DeleteAll();
         GlobalVariables::GameplayMode = mode;
-        GlobalVariables::numberOfUnlockedIngredients = unlockedIngredients;
-        GlobalVariables::numberOfUnlockedSideFoods = unlockedSideFoods;
+        GlobalVariables::currentLevel = level;
+        GlobalVariables::numberOfWorldSelected = world;
+        GlobalVariables::tutorialPassed = tutorialPassed;
         engine_->load(gameplayFixtureXml());
         engine_->frames(1, kStep);
         lg_ = engine().Find("LevelGenerator")->GetComponent<LevelGenerator>();
-        lg_->maxNumberOfIngredientsPerOrder = maxLayers;
-        lg_->maxNumberOfCharachters = kinds;
         startFaults.clear();
         for (const auto& line : logger().linesSince(0))
             if (line.text.find("Scene fault") != std::string::npos) startFaults.push_back(line.text);
@@ -288,8 +367,14 @@ protected:
         while (engine().time() - from < seconds - 1e-9) frames(1);
     }
 
+    // A path from the roots, or else a bare name or slash path anywhere, inactive objects included.
     GameObject& obj(const std::string& path) {
         GameObject* o = engine().FindPath(path);
+        if (!o)
+            engine().forEachObject([&](GameObject& g) {
+                const std::string full = g.path();
+                if (!o && full.size() > path.size() && full.ends_with("/" + path)) o = &g;
+            });
         EXPECT_NE(o, nullptr) << path;
         return o ? *o : *engine().FindPath("LevelGenerator");
     }

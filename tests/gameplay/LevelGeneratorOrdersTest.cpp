@@ -196,7 +196,7 @@ TEST_F(LevelGeneratorOrders, SideFoodCountIsDrawnOnlyForOneToFourSideFoods) {
 }
 
 TEST_F(LevelGeneratorOrders, SceneStartTakesTheLevelsSideFoodsAndLooksUpItsReferences) {
-    LevelGenerator& lg = start(kCareer, 5, 3);
+    LevelGenerator& lg = startLevel(kCareer, 50);  // the first level with three side foods
     EXPECT_EQ(lg.maxNumberOfSideFoodOrders, 3);
     EXPECT_EQ(lg.currentCharacter, -1);
     EXPECT_EQ(lg.CorrectSprite.name, "ui/correct");

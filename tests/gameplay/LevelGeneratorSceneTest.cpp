@@ -46,14 +46,18 @@ protected:
         GlobalVariables::GameplayMode = mode;
         GlobalVariables::currentLevel = 1;
         GlobalVariables::numberOfWorldSelected = 1;
-        GlobalVariables::numberOfUnlockedIngredients = unlockedIngredients;
-        GlobalVariables::numberOfUnlockedSideFoods = unlockedSideFoods;
+        GlobalVariables::tutorialPassed = true;  // no tutorial veil over the buttons
         EXPECT_TRUE(eng_->loadSceneNow("GamePlay"));
         eng_.frames(1, kStep);
         GameObject* holder = eng_->Find("LevelGenerator");
         EXPECT_NE(holder, nullptr);
         LevelGenerator* lg = holder ? holder->GetComponent<LevelGenerator>() : nullptr;
         EXPECT_NE(lg, nullptr);
+        // The unlocks as given, in place of what level 1's rules made of them at scene start.
+        GlobalVariables::numberOfUnlockedIngredients = unlockedIngredients;
+        GlobalVariables::numberOfUnlockedSideFoods = unlockedSideFoods;
+        lg->maxNumberOfSideFoodOrders = unlockedSideFoods;
+        seconds(0.7);  // the curtain lifts off the counter
         lg->maxNumberOfIngredientsPerOrder = mode == 1 ? 5 : 10;
         lg->maxNumberOfCharachters = 2;
         return *lg;
@@ -125,8 +129,9 @@ TEST_F(LevelGeneratorScene, TenCareerOrdersPayTheirPricesThroughRealTaps) {
     EXPECT_EQ(GlobalVariables::coins, paid);
     EXPECT_EQ(storedCoins(), paid);
     EXPECT_GE(LevelGenerator::mealEarningFinal, paid - 10) << "every served order but the last is booked";
-    EXPECT_EQ(eng_->FindPath("Canvas/MainMenu/AnimationHolder/RestorantHolder/Tips")->childCount(), 10)
-        << "every served customer left a tip";
+    int tips = 0;  // a tip left on the counter leaves by itself after a while: counted as it is made
+    for (const auto& l : logger().linesSince(0)) tips += l.text.starts_with("tipAmount ") ? 1 : 0;
+    EXPECT_EQ(tips, 10) << "every served customer left a tip";
     EXPECT_EQ(faults(), std::vector<std::string>{});
 }
 
