@@ -694,6 +694,39 @@ TEST_F(LevelTimerTest, PauseDuringAFreezeHoldsItsEndUntilResumed) {
 
 // --- the shipped scene ---
 
+TEST_F(LevelTimerTest, TheControllersWrongTapAndServedOrderMoveTheShippedClock) {
+    ASSERT_TRUE(eng_->loadSceneNow("Intro"));
+    frames(1);
+    GlobalVariables::GameplayMode = kTimeAttack;
+    GlobalVariables::currentLevel = 1;
+    GlobalVariables::numberOfWorldSelected = 1;
+    GlobalVariables::tutorialPassed = true;
+    ASSERT_TRUE(eng_->loadSceneNow("GamePlay"));
+    frames(1);
+    LevelGenerator* lg = eng_->Find("LevelGenerator")->GetComponent<LevelGenerator>();
+    timer_ = eng_->Find("LevelTimer")->GetComponent<LevelTimer>();
+    ASSERT_NE(lg, nullptr);
+    ASSERT_NE(timer_, nullptr);
+    LevelGenerator::gameStarted = true;
+    LevelGenerator::gameActive = true;
+    timer_->counterTime = 50.f;
+    lg->GenerateNewOrder();
+    const std::vector<int> burger = lg->ingredientsList;
+    const std::vector<int> sides = lg->sideFoodOrdersBackUp;
+
+    lg->ClickedIngredient(LevelGenerator::kTopBun);  // never the first layer, nor a side food
+    EXPECT_FLOAT_EQ(timer_->counterTime, 48.f);
+    EXPECT_EQ(text(), "00:48");
+    Text* shown = engine().FindBelow(*eng_->Find("AddTimeSecHolder"), "+10")->GetComponent<Text>();
+    EXPECT_EQ(shown->text, "-2");
+
+    for (int id : burger) lg->ClickedIngredient(id);
+    for (int id : sides) lg->ClickedSideFood(id - 1);
+    EXPECT_FLOAT_EQ(timer_->counterTime, 50.f);
+    EXPECT_EQ(text(), "00:50");
+    EXPECT_EQ(shown->text, "+2");
+}
+
 TEST_F(LevelTimerTest, TheShippedSceneCarriesTheNinetySecondClockAndItsButtons) {
     GlobalVariables::GameplayMode = kCareer;
     GlobalVariables::currentLevel = 1;
