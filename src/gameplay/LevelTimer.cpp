@@ -114,6 +114,12 @@ void LevelTimer::Start() {
     yellowLimit = 2.f * counterTime / 3.f;
     redLimit = counterTime / 3.f;
 
+    // A level left during a freeze or a paused countdown (restart from the pause pop-up) must not
+    // hand them to the next one: its freeze would never be sold again, and its first resume would
+    // sound the last seconds.
+    LevelGenerator::timeFreezeActive = false;
+    SoundManager::resumeCountdownTime = 0.f;
+
     timerImage.reset(gameObject().GetComponent<Image>());
     if (!timerImage) engine().sceneFault(caller, "'" + gameObject().path() + "' has no Image for the level bar");
     timerText.reset(lookups::componentOn<Text>(gameObject().child(0), "label", caller));

@@ -612,6 +612,27 @@ TEST_F(LevelTimerTest, AFreezeWithTooFewCoinsIsRefused) {
 
 // --- pause and resume ---
 
+TEST_F(LevelTimerTest, ANewLevelInheritsNoFreezeAndNoPausedCountdown) {
+    load(kCareer);
+    GlobalVariables::coins = 1000;
+    start();
+    setLeft(30.f);
+    timer_->TimeFreeze();
+    runTo(1);
+    timer_->PauseGame();
+    SoundManager::resumeCountdownTime = 3.f;  // as if the countdown had been paused
+    ASSERT_TRUE(LevelGenerator::timeFreezeActive);
+    // Restart from the pause pop-up: the class-wide state stays as it was, the scene loads anew.
+    load(kCareer);
+    EXPECT_FALSE(LevelGenerator::timeFreezeActive);
+    EXPECT_FLOAT_EQ(SoundManager::resumeCountdownTime, 0.f);
+    GlobalVariables::coins = 500;
+    start();
+    timer_->TimeFreeze();
+    EXPECT_TRUE(timer_->timeFrezzeActive);
+    EXPECT_EQ(GlobalVariables::coins, 0);
+}
+
 TEST_F(LevelTimerTest, PauseDuringTheCountdownHoldsClockSoundTipsAndSmoke) {
     load(kCareer);
     start();
