@@ -715,6 +715,34 @@ TEST_F(LevelTimerTest, PauseDuringAFreezeHoldsItsEndUntilResumed) {
 
 // --- the shipped scene ---
 
+TEST_F(LevelTimerTest, TheStartButtonsLevelRunsOutNinetySecondsAfterPlayBegins) {
+    ASSERT_TRUE(eng_->loadSceneNow("Intro"));
+    frames(1);
+    GlobalVariables::GameplayMode = kCareer;
+    GlobalVariables::currentLevel = 1;
+    GlobalVariables::numberOfWorldSelected = 1;
+    GlobalVariables::tutorialPassed = true;
+    ASSERT_TRUE(eng_->loadSceneNow("GamePlay"));
+    frames(1);
+    LevelGenerator* lg = eng_->Find("LevelGenerator")->GetComponent<LevelGenerator>();
+    timer_ = eng_->Find("LevelTimer")->GetComponent<LevelTimer>();
+    ASSERT_NE(lg, nullptr);
+    ASSERT_NE(timer_, nullptr);
+    t0_ = eng_->time();
+    lg->StartGameChange();
+    lg->StartGame();
+    runTo(2.5 - kStep);  // play begins 1.5 s after the start button; the first tick a second later
+    EXPECT_EQ(text(), "01:30");
+    runTo(2.5);
+    EXPECT_EQ(text(), "01:29");
+    runTo(91.5 - kStep);
+    EXPECT_EQ(text(), "00:01");
+    EXPECT_TRUE(LevelGenerator::gameActive);
+    runTo(91.5);
+    EXPECT_EQ(text(), "00:00");
+    EXPECT_FALSE(LevelGenerator::gameActive);
+}
+
 TEST_F(LevelTimerTest, TheControllersWrongTapAndServedOrderMoveTheShippedClock) {
     ASSERT_TRUE(eng_->loadSceneNow("Intro"));
     frames(1);
