@@ -49,7 +49,9 @@ public:
         b.op("AddOrRemoveTime", &LgLevelClockDouble::AddOrRemoveTime);
         b.op("StopTimerDecrease", &LgLevelClockDouble::StopTimerDecrease);
         b.op("StartTimerDecreaseForTut", &LgLevelClockDouble::StartTimerDecreaseForTut);
+        b.op("StartLevelTimer", &LgLevelClockDouble::StartLevelTimer);
     }
+    void StartLevelTimer() { calls.emplace_back("StartLevelTimer"); }
     void AddOrRemoveTime(int seconds) { calls.push_back("AddOrRemoveTime " + std::to_string(seconds)); }
     void StopTimerDecrease() { calls.emplace_back("StopTimerDecrease"); }
     void StartTimerDecreaseForTut() { calls.emplace_back("StartTimerDecreaseForTut"); }
@@ -167,11 +169,11 @@ inline constexpr const char* kTipPrefab = R"(<prefab><object name="Tip">
 inline constexpr const char* kArrowPrefab = R"(<prefab><object name="Arrow"><Image sprite="ui/arrow"/></object></prefab>)";
 
 // A button slot: image with the probe controller, button (bound to `binding`) with its hint arrow,
-// and the lock cover. Buttons start non-interactive, as locked items do.
+// and the lock cover. Buttons start greyed and non-interactive, as locked items do.
 inline std::string slotXml(const std::string& name, const std::string& binding) {
     return "<object name=\"" + name +
            "\"><Image/><Animator controller=\"Probe\"/>"
-           "<object name=\"Button\"><Image/><Button interactable=\"false\" onClick=\"" + binding +
+           "<object name=\"Button\"><Image color=\"#8c8c8cff\"/><Button interactable=\"false\" onClick=\"" + binding +
            "\"/><object name=\"Arrow\" active=\"false\"/></object>"
            "<object name=\"Lock\"/></object>";
 }
@@ -262,7 +264,7 @@ inline std::string gameplayFixtureXml() {
            "<object name=\"TrayHolder\"><object name=\"Plate\"><Animator controller=\"Probe\"/></object></object>"
            "<object name=\"SubmitHolder\"><Animator controller=\"Probe\"/></object>" +
            characterHolderXml() +
-           "<object name=\"CustomerTimer\"><object name=\"CustomerTimerBar\"><Image fillMethod=\"Horizontal\"/>"
+           "<object name=\"CustomerTimer\"><Animator controller=\"Probe\"/><object name=\"CustomerTimerBar\"><Image fillMethod=\"Horizontal\"/>"
            "  <CustomerTimer counterTime=\"12\"/></object></object>"
            "<object name=\"LevelTimerHolder\"><object name=\"LevelTimer\"><LgLevelClockDouble/></object>"
            "  <object name=\"ClockHolder\"><Animator controller=\"Probe\"/><object name=\"AnimationHolder\">"
@@ -356,6 +358,14 @@ protected:
             if (line.text.find("Scene fault") != std::string::npos) startFaults.push_back(line.text);
         logger().clear();
         takeSoundEvents();
+        return *lg_;
+    }
+
+    // The fixture scene loaded again in the same run: the class-wide state stays as it is.
+    LevelGenerator& reload() {
+        engine_->load(gameplayFixtureXml());
+        engine_->frames(1, kStep);
+        lg_ = engine().Find("LevelGenerator")->GetComponent<LevelGenerator>();
         return *lg_;
     }
 
