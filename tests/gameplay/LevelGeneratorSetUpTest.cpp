@@ -366,8 +366,7 @@ TEST_F(LevelGeneratorSetUp, AStartPowerUpIsBoughtOnceWithEnoughCoins) {
         EXPECT_EQ(storedCoins(), c.bought ? c.coinsAfter : -1);
         EXPECT_EQ(text("CoinsText"), c.bought ? std::to_string(c.coinsAfter) : std::to_string(0));
         EXPECT_EQ(active(row(c.row) + "/Bought"), c.bought);
-        for (int r = 0; r < 3; ++r)
-            if (r != c.row) EXPECT_FALSE(*flags[r]);
+        for (int r = 0; r < 3; ++r) EXPECT_FALSE(r != c.row && *flags[r]) << "row " << r;
         const Strings played = c.bought ? Strings{"Play_Boost"} : Strings{"Play_NoMoney", "Play_NoMoney"};
         EXPECT_EQ(sounds(), played);
         EXPECT_EQ(state("CoinsHolder") == "NotEnoughCoins", !c.bought);
