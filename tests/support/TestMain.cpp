@@ -2,6 +2,10 @@
 
 #include <cstdlib>
 
+// The leak checker of sanitizer builds asks for these at start-up: caches that third-party libraries
+// keep for the life of the process are not leaks of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 int main(int argc, char** argv) {
     // Tests never open a window or a sound device.
     setenv("SDL_VIDEODRIVER", "dummy", 0);
