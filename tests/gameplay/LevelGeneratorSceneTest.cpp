@@ -11,6 +11,7 @@
 
 #include "app/Registration.h"
 #include "gameplay/LevelGenerator.h"
+#include "platform/Animator.h"
 #include "platform/Button.h"
 #include "platform/EventSystem.h"
 #include "platform/Image.h"
@@ -40,11 +41,11 @@ protected:
     ~LevelGeneratorScene() override { prefs().reset(); }
 
     // The intro's survivors, then the gameplay scene in `mode`, as the level set-up would leave it.
-    LevelGenerator& play(int mode, int unlockedIngredients, int unlockedSideFoods) {
+    LevelGenerator& play(int mode, int unlockedIngredients, int unlockedSideFoods, int level = 1) {
         EXPECT_TRUE(eng_->loadSceneNow("Intro"));
         eng_.frames(1, kStep);
         GlobalVariables::GameplayMode = mode;
-        GlobalVariables::currentLevel = 1;
+        GlobalVariables::currentLevel = level;
         GlobalVariables::numberOfWorldSelected = 1;
         GlobalVariables::tutorialPassed = true;  // no tutorial veil over the buttons
         EXPECT_TRUE(eng_->loadSceneNow("GamePlay"));
@@ -151,6 +152,44 @@ TEST_F(LevelGeneratorScene, TimeAttackOrderAndChampionshipPlateOnTheShippedScene
     EXPECT_EQ(champ.championshipallMealsOrder, (std::vector<int>{1, 7, 7, 12, 2, 23}));
     EXPECT_TRUE(champ.championshipEndOrder);
     EXPECT_EQ(eng_->Find("DeliveryHolder")->child(4)->GetComponent<Image>()->sprite.name, champ.IngredientsSprites[1].name);
+}
+
+// The scene's own buttons reach the level set-up: a start power-up row buys, the goal pop-up's start
+// button starts the level 1.5 s later, the win pop-up's next button leaves for the next level.
+TEST_F(LevelGeneratorScene, TheGoalAndWinButtonsBuyStartAndLeave) {
+    LevelGenerator& lg = play(1, 5, 1, 8);
+    GlobalVariables::coins = 1200;
+    GameObject* goal = eng_->FindPath("Canvas/PopUps/PopUpGoal");
+    ASSERT_NE(goal, nullptr);
+    goal->SetActive(true);  // as the start-of-level pop-up opens it
+    auto click = [&](GameObject* from, const char* path) {
+        GameObject* o = eng_->FindBelow(*from, path);
+        ASSERT_NE(o, nullptr) << path;
+        Button* b = o->GetComponent<Button>();
+        ASSERT_NE(b, nullptr) << path;
+        EXPECT_TRUE(b->interactable) << path;
+        b->click();
+    };
+    click(goal, "AnimationHolder/Body/ContentHolder/PowerslHolder/#0/#0");
+    EXPECT_TRUE(LevelGenerator::hintsPowerActive);
+    EXPECT_EQ(GlobalVariables::coins, 200);
+    click(goal, "AnimationHolder/Body/ButtonStart");
+    EXPECT_TRUE(LevelGenerator::gameStarted);
+    EXPECT_FALSE(lg.ingredientsList.empty());
+    seconds(1.5 - kStep);
+    EXPECT_FALSE(LevelGenerator::gameActive);
+    frames(1);
+    EXPECT_TRUE(LevelGenerator::gameActive);
+    EXPECT_TRUE(eng_->Find("ButtonPause")->GetComponent<Button>()->interactable);
+
+    GameObject* win = eng_->FindPath("Canvas/PopUps/WinMenu");
+    ASSERT_NE(win, nullptr);
+    win->SetActive(true);
+    click(win, "AnimationHolder/WinHolder/AnimationHolder/ButtonsHolder/ButtonNext");
+    EXPECT_EQ(GlobalVariables::currentLevel, 9);
+    EXPECT_FALSE(LevelGenerator::hintsPowerActive);
+    EXPECT_EQ(eng_->FindPath("Canvas/PopUps/LoadingHolder/LoadingHolder/AnimationHolder")->GetComponent<Animator>()->currentState(),
+              "LoadingGameplayArriving");
 }
 
 }  // namespace
