@@ -14,6 +14,18 @@
 //   championship       the same buttons build one free burger on a plate, with UndoMeal and
 //                      SubmitMeal
 //   tips               CreateTip puts the customer's tip on the counter; TipsCollect collects it
+//   set-up             at creation the selected world's pictures dress the scene and the first-level
+//                      tutorial is decided; at scene start the mode's and the career level's rules,
+//                      the goal and unlock pop-ups, the unlocked slots and power-ups
+//   start and leaving  StartGameChange / StartGame (the start buttons) run StartGameCoorutine;
+//                      StartLoadingSceneFromGameplay drops the curtain for restart, next or home
+//   start power-ups    bought with coins in the goal pop-up, once per level
+//   judging            GenerateLeaderBoardFood draws the championship place, fills the leaderboard,
+//                      pays and saves; WaitForJudges shows the judges' panel
+//
+// Other components reached by name (they may be missing; each call is then a scene fault): the menu
+// controller on "Canvas" (ShowPopUpMenu), the level clock on "LevelTimer", the ad component on
+// "AdsManager" (ShowBanner / HideBanner), and the animation events' class-wide startShowned.
 //
 // Identifiers: ingredient id 1..14 (1 bottom bun, 2 top bun) with button slot id − 1 under
 // "IngredientsHolder" and picture IngredientsSprites[id − 1]; side-food id 1..4 with slot id − 1
