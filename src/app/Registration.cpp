@@ -3,10 +3,12 @@
 #include "gameplay/CharacterComponents.h"
 #include "gameplay/CustomerComponents.h"
 #include "gameplay/GameplayComponents.h"
+#include "menus/MenuComponents.h"
 #include "platform/AnimationComponents.h"
 #include "platform/EngineComponents.h"
 #include "platform/UiComponents.h"
 #include "presentation/AnimEventComponents.h"
+#include "presentation/FlowComponents.h"
 #include "presentation/GalleryComponents.h"
 #include "presentation/PresentationComponents.h"
 #include "progress/LevelComponents.h"
@@ -28,8 +30,10 @@ void registerAllComponents() {
     registerCharacterComponents();
     registerCustomerComponents();
     registerGameplayComponents();
+    registerMenuComponents();
     registerPresentationComponents();
     registerAnimEventComponents();
+    registerFlowComponents();
     registerGalleryComponents();
 }
 

@@ -1,0 +1,14 @@
+#include "menus/MenuComponents.h"
+
+#include "menus/Menu.h"
+#include "menus/MenuManager.h"
+#include "platform/Binder.h"
+
+namespace gh {
+
+void registerMenuComponents() {
+    registerComponent<Menu>("Menu");
+    registerComponent<MenuManager>("MenuManager");
+}
+
+}  // namespace gh

@@ -1,0 +1,576 @@
+#include "menus/MenuManager.h"
+
+#include <filesystem>
+
+#include "platform/Binder.h"
+#include "platform/Button.h"
+#include "platform/Device.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/PreferenceStore.h"
+#include "presentation/SoundManager.h"
+#include "progress/GlobalVariables.h"
+
+namespace gh {
+
+int MenuManager::popupType = 1;
+int MenuManager::mainSceneLoadCount = 0;
+
+namespace {
+
+constexpr const char* kMessagePanel = "PopUps/PopUpMessage";
+constexpr const char* kMessageTitle = "PopUps/PopUpMessage/AnimationHolder/Body/HeaderHolder/TextHeader";
+constexpr const char* kMessageText = "PopUps/PopUpMessage/AnimationHolder/Body/ContentHolder/TextBG/TextMessage";
+constexpr const char* kWorlds = "Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/WorldsHolder/";
+
+// A component of a later subsystem, found by its object's name and its type name; null, without a
+// fault, when the scene does not have it.
+Component* optionalComponent(const char* objectName, const char* typeName) {
+    GameObject* obj = engine().Find(objectName);
+    return obj ? obj->componentByType(typeName) : nullptr;
+}
+
+// Calls a bound operation of the named object when the object is there.
+void callIfPresent(const char* objectName, const char* op, const Value& arg = {}) {
+    if (GameObject* obj = engine().Find(objectName)) engine().callOnObject(*obj, op, arg);
+}
+
+// A class-wide field of another component type, or a null value when that type is not registered.
+Value classFieldOf(const char* className, const char* field) {
+    const ClassFieldInfo* f = TypeRegistry::instance().findClassField(className, field);
+    return f && f->get ? f->get() : Value();
+}
+
+// A bound field of a component by name; null when the component or the field is absent.
+Value fieldOf(const Component* c, const char* field) {
+    if (!c) return {};
+    const FieldInfo* f = c->type().findField(field);
+    return f ? f->get(*c) : Value();
+}
+
+// Calls a bound operation of an object the scene must have; a missing object or operation is a
+// scene fault naming the caller.
+void callExpected(const char* objectName, const char* op, std::string_view who, const Value& arg = {}) {
+    GameObject* obj = engine().Find(objectName, who);
+    if (obj && !engine().callOnObject(*obj, op, arg))
+        engine().sceneFault(who, "'" + obj->path() + "' has no component with the operation " + op);
+}
+
+SoundManager* sound() { return SoundManager::Instance(); }
+
+void setLabel(GameObject* obj, const std::string& text, std::string_view who) {
+    if (!obj) return;
+    if (auto* label = obj->GetComponent<Text>()) label->text = text;
+    else engine().sceneFault(who, "'" + obj->path() + "' has no label");
+}
+
+}  // namespace
+
+void MenuManager::describe(Binder<MenuManager>& b) {
+    b.field("currentMenu", &MenuManager::currentMenu);
+    b.field("currentPopUpMenu", &MenuManager::currentPopUpMenu);
+    b.field("canEscape", &MenuManager::canEscape);
+    b.field("Siva", &MenuManager::Siva);
+    b.field("disabledObjects", &MenuManager::disabledObjects);
+    b.field("worldSelectHeader", &MenuManager::worldSelectHeader);
+    b.field("levelSelectHeader", &MenuManager::levelSelectHeader);
+    b.field("shopHeader", &MenuManager::shopHeader);
+    b.field("ratePopUp", &MenuManager::ratePopUp);
+    b.field("crossPromotionInterstitial", &MenuManager::crossPromotionInterstitial);
+    b.field("Levels", &MenuManager::Levels);
+    b.field("CoinsWorld", &MenuManager::CoinsWorld);
+    b.field("CoinsLevel", &MenuManager::CoinsLevel);
+    b.field("CoinsShop", &MenuManager::CoinsShop);
+    b.field("timePopUp", &MenuManager::timePopUp);
+    b.classField("popupType", &MenuManager::popupType);
+    b.classField("mainSceneLoadCount", &MenuManager::mainSceneLoadCount);
+
+    b.op("ShowMenu", &MenuManager::ShowMenu);
+    b.op("CloseMenu", &MenuManager::CloseMenu);
+    b.op("ShowPopUpMenu", &MenuManager::ShowPopUpMenu);
+    b.op("ClosePopUpMenu", &MenuManager::ClosePopUpMenu);
+    b.op("ChangePopUpType", &MenuManager::ChangePopUpType);
+    b.op("EnableObject", &MenuManager::EnableObject);
+    b.op("DisableObject", &MenuManager::DisableObject);
+    b.op("ShowPopUpMessageTitleText", &MenuManager::ShowPopUpMessageTitleText);
+    b.op("ShowPopUpMessageCustomMessageText", &MenuManager::ShowPopUpMessageCustomMessageText);
+    b.op("ShowPopUpDialogTitleText", &MenuManager::ShowPopUpDialogTitleText);
+    b.op("ShowPopUpDialogCustomMessageText", &MenuManager::ShowPopUpDialogCustomMessageText);
+    b.op("LoadScene", &MenuManager::LoadScene);
+    b.op("LoadSceneAsync", &MenuManager::LoadSceneAsync);
+    b.op("PlayButtonSound", &MenuManager::PlayButtonSound);
+    b.op("PlayWorldChooseSound", &MenuManager::PlayWorldChooseSound);
+    b.op("PlayIngredientSound", &MenuManager::PlayIngredientSound);
+    b.op("PlayWrongIngredientSound", &MenuManager::PlayWrongIngredientSound);
+    b.op("PlaySideFoodSound", &MenuManager::PlaySideFoodSound);
+    b.op("PlayPowerUpSound", &MenuManager::PlayPowerUpSound);
+    b.op("ShowInterstitial", &MenuManager::ShowInterstitial);
+    b.op("ShowVideoReward", &MenuManager::ShowVideoReward);
+    b.op("VideoRewardAvailable", &MenuManager::VideoRewardAvailable);
+    b.op("ShowBanner", &MenuManager::ShowBanner);
+    b.op("BannerSet", &MenuManager::BannerSet);
+    b.op("RegulateBannerHeight", &MenuManager::RegulateBannerHeight);
+    b.op("InterstitialAvailable", &MenuManager::InterstitialAvailable);
+    b.op("ShowStartInterstitial", &MenuManager::ShowStartInterstitial);
+    b.op("ShowSpecialOffer", &MenuManager::ShowSpecialOffer);
+    b.op("ShowExitInterstitial", &MenuManager::ShowExitInterstitial);
+    b.op("ChampionshipLoadNative", &MenuManager::ChampionshipLoadNative);
+    b.op("OpenURL", &MenuManager::OpenURL);
+    b.op("OpenPrivacyPolicy", &MenuManager::OpenPrivacyPolicy);
+    b.op("ShowMessage", &MenuManager::ShowMessage);
+    b.op("ShowRatePopUp", &MenuManager::ShowRatePopUp);
+    b.sequence("HidePopUp", &MenuManager::HidePopUp);
+    b.sequence("ChangeEscapeBool", &MenuManager::ChangeEscapeBool);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scene entry
+
+void MenuManager::Start() {
+    GlobalVariables::numberOfStart += 1;
+    const std::string scene = engine().currentSceneName();
+    if (scene == kMainScene) enterMainScene();
+    else if (scene == kGamePlayScene) enterGamePlayScene();
+
+    if (!disabledObjects.empty()) {
+        logger().debug("disabledObjects " + std::to_string(disabledObjects.size()));
+        for (const Ref<GameObject>& obj : disabledObjects)
+            if (obj) obj->SetActive(false);
+    }
+    if (scene != kMapScene) {
+        if (currentMenu) ShowMenu(&currentMenu->gameObject());
+        else engine().sceneFault("MenuManager.Start", "no currentMenu set on '" + gameObject().path() + "'");
+    }
+    if (scene == kMainScene && GlobalVariables::numberOfStart >= 2) mainMenuPopUpDecision();
+}
+
+void MenuManager::enterMainScene() {
+    constexpr const char* who = "MenuManager.Start";
+    mainSceneLoadCount += 1;
+    popupType = 1;
+    callIfPresent("AndroidInApps", "SetPriceForInApps");
+    if (auto* s = sound()) s->Play_MenuMusic();
+
+    Levels = engine().Find("LevelsHolder", who);
+    crossPromotionInterstitial = engine().FindBelow(gameObject(), "PopUps/PopUpInterstitial", who);
+    ratePopUp = engine().FindBelow(gameObject(), "PopUps/PopUpRate", who);
+    showCoinsAndStars();
+    unlockWorlds();
+    findHeaders();
+    if (engine().Find("AdsManager")) callIfPresent("AdsManager", "ShowBanner", Value(true));
+    setUpPromotionButtons();
+}
+
+void MenuManager::enterGamePlayScene() {
+    popupType = 0;
+    callIfPresent("AndroidInApps", "SetPriceForInApps");
+    if (auto* s = sound()) s->Play_GameplayMusic();
+    callIfPresent("AdsManager", "HideBanner", Value(true));
+}
+
+void MenuManager::showCoinsAndStars() {
+    constexpr const char* who = "MenuManager.Start";
+    auto text = [&](const char* lookup) {
+        GameObject* obj = engine().Find(lookup, who);
+        Text* t = obj ? obj->GetComponent<Text>() : nullptr;
+        if (obj && !t) engine().sceneFault(who, "'" + obj->path() + "' has no label");
+        return t;
+    };
+    CoinsWorld = text("CoinlWorldChooserText");
+    CoinsLevel = text("CoinlLevelsChooserText");
+    CoinsShop = text("CoinShopText");
+    const std::string coins = std::to_string(GlobalVariables::coins);
+    for (const Ref<Text>& t : {CoinsWorld, CoinsLevel, CoinsShop})
+        if (t) t->text = coins;
+
+    if (auto* progress = GlobalVariables::Instance()) progress->ReadLevels();
+    const std::string stars = std::to_string(GlobalVariables::currentStars);
+    setLabel(engine().Find("TextStarsCurrentWorldChooser", who), stars, who);
+    setLabel(engine().Find("TextStarsCurrentLevelChooser", who), stars, who);
+    const std::pair<const char*, int> worlds[] = {{"WorldsHolder/World1/StarsHolder/NumberHolder/TextStarsCurrent",
+                                                   GlobalVariables::currentStarsWorld1},
+                                                  {"WorldsHolder/World2/StarsHolder/NumberHolder/TextStarsCurrent",
+                                                   GlobalVariables::currentStarsWorld2},
+                                                  {"WorldsHolder/World3/StarsHolder/NumberHolder/TextStarsCurrent",
+                                                   GlobalVariables::currentStarsWorld3}};
+    for (const auto& [path, total] : worlds) setLabel(engine().Find(path, who), std::to_string(total), who);
+}
+
+void MenuManager::unlockWorlds() {
+    constexpr const char* who = "MenuManager.Start";
+    auto lock = [&](const char* world) {
+        GameObject* card = engine().FindBelow(gameObject(), std::string(kWorlds) + world, who);
+        return card ? engine().FindBelow(*card, "Locked", who) : nullptr;
+    };
+    if (GlobalVariables::currentStars >= GlobalVariables::kStarsForWorld3) {
+        if (GameObject* l = lock("World3")) l->SetActive(false);
+        if (GameObject* l = lock("World2")) l->SetActive(false);
+    } else if (GlobalVariables::currentStars >= GlobalVariables::kStarsForWorld2) {
+        if (GameObject* l = lock("World2")) l->SetActive(false);
+    }
+}
+
+void MenuManager::findHeaders() {
+    constexpr const char* who = "MenuManager.Start";
+    worldSelectHeader = engine().Find("Canvas/Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/HeaderHolder", who);
+    levelSelectHeader = engine().Find("Canvas/Menus/LevelChooserMenu/LevelsChooseHolder/AnimationHolder/HeaderHolder", who);
+    shopHeader = engine().Find("Canvas/Menus/ShopHolder/AnimationHolder/HeaderHolder", who);
+}
+
+void MenuManager::setUpPromotionButtons() {
+    constexpr const char* who = "MenuManager.Start";
+    GameObject* promotionCanvas = engine().Find("CanvasPromotion");
+    cpmm = promotionCanvas ? promotionCanvas->componentByType("CrosspromotionMenuManager") : nullptr;
+    // The promotion data's master switch; off when the promotion component is not in the run.
+    const Value data = fieldOf(optionalComponent("Crosspromotion", "Crosspromotion"), "promotionData");
+    const Value* active = data.find("promotionActive");
+    const bool promotionOn = active && ((active->isNumber() && active->asInt() == 1) ||
+                                        (active->isString() && active->asString() == "On"));
+    if (promotionOn) {
+        auto buttonOf = [&](const Value& v) {
+            GameObject* obj = v.isObject() ? v.asObject() : nullptr;
+            return obj ? obj->GetComponent<Button>() : nullptr;
+        };
+        if (GameObject* more = engine().Find("ButtonScriptMoreGames", who))
+            if (Button* b = more->GetComponent<Button>())
+                b->addListener([] { callIfPresent("AdsManager", "HideBanner", Value(true)); });
+        for (const char* exit : {"exitOfferwall", "exitInterstitial"})
+            if (Button* b = buttonOf(fieldOf(cpmm.get(), exit)))
+                b->addListener([] { callIfPresent("AdsManager", "ShowBanner", Value(true)); });
+    } else {
+        if (GameObject* bg = engine().Find("CrossPromotionButtonBG", who)) bg->SetActive(false);
+        if (GameObject* more = engine().Find("ButtonScriptMoreGames", who)) more->SetActive(false);
+    }
+}
+
+// Which pop-up a return to the main menu brings: the start-up or promotion interstitial, or the
+// rate pop-up every sixth launch, until the player has rated or declined.
+void MenuManager::mainMenuPopUpDecision() {
+    const int alreadyRated = prefs().HasKey("alreadyRated") ? prefs().GetInt("alreadyRated") : 0;
+    const ClassFieldInfo* counter = TypeRegistry::instance().findClassField("Rate", "appStartedNumber");
+    auto storeCounter = [&](int n) {
+        std::string error;
+        if (counter && counter->set) counter->set(Value(n), error);
+        prefs().SetInt("appStartedNumber", n);
+        prefs().Save();
+    };
+    if (alreadyRated != 0) {
+        const Value held = classFieldOf("Rate", "appStartedNumber");
+        const int n = held.isNumber() ? static_cast<int>(held.asInt()) : 0;
+        if (n == 2 && !prefs().HasKey("DoubleCoins")) storeCounter(0);
+        else if (n >= 4) storeCounter(0);
+        return;
+    }
+    const int n = prefs().HasKey("appStartedNumber") ? prefs().GetInt("appStartedNumber") : 0;
+    std::string error;
+    if (counter && counter->set) counter->set(Value(n), error);
+    logger().debug("appStartedNumber " + std::to_string(n));
+    if (n >= 6) {
+        storeCounter(0);
+        Invoke("ShowRatePopUp", timePopUp);
+        return;
+    }
+    if (mainSceneLoadCount < 2) return;
+    callIfPresent("AdsManager", "HideBanner", Value(true));
+    if (n == 2) {
+        engine().forEachObject([](GameObject& o) {
+            if (Component* c = o.componentByType("StartInterstitial")) c->call("ShowStartInterstitial");
+        });
+    } else if (GameObject* view = engine().Find("CanvasPromotion/CrosspromotionInterstital")) {
+        engine().callOnObject(*view, "ShowPromotionInterstital", {});
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Panels
+
+void MenuManager::ShowMenu(GameObject* menu) {
+    constexpr const char* who = "MenuManager.ShowMenu";
+    if (currentMenu) currentMenu->SetIsOpen(false);
+    if (!menu) {
+        engine().sceneFault(who, "no panel given");
+        return;
+    }
+    menu->SetActive(true);
+    Menu* panel = menu->GetComponent<Menu>();
+    if (!panel) {
+        engine().sceneFault(who, "'" + menu->path() + "' has no Menu");
+        return;
+    }
+    currentMenu = panel;
+    panel->SetIsOpen(true);
+}
+
+void MenuManager::CloseMenu(GameObject* menu) {
+    if (!menu) return;
+    if (Menu* panel = menu->GetComponent<Menu>()) panel->SetIsOpen(false);
+    menu->SetActive(false);
+}
+
+void MenuManager::ShowPopUpMenu(GameObject* menu) {
+    constexpr const char* who = "MenuManager.ShowPopUpMenu";
+    if (!menu) {
+        engine().sceneFault(who, "no panel given");
+        return;
+    }
+    menu->SetActive(true);
+    Menu* panel = menu->GetComponent<Menu>();
+    if (!panel) {
+        engine().sceneFault(who, "'" + menu->path() + "' has no Menu");
+        return;
+    }
+    currentPopUpMenu = panel;
+    panel->SetIsOpen(true);
+}
+
+void MenuManager::ClosePopUpMenu(GameObject* menu) {
+    if (!menu) {
+        engine().sceneFault("MenuManager.ClosePopUpMenu", "no panel given");
+        return;
+    }
+    StartSequence(std::string("HidePopUp"), HidePopUp(menu));
+}
+
+Sequence MenuManager::HidePopUp(GameObject* menu) {
+    Ref<GameObject> panel(menu);
+    if (Menu* m = panel ? panel->GetComponent<Menu>() : nullptr) m->SetIsOpen(false);
+    co_await wait(kHidePopUpSeconds);
+    if (panel) panel->SetActive(false);
+}
+
+void MenuManager::ChangePopUpType(int number) { popupType = number; }
+
+void MenuManager::EnableObject(GameObject* obj) {
+    if (obj && !obj->activeSelf()) obj->SetActive(true);
+}
+
+void MenuManager::DisableObject(GameObject* obj) {
+    if (obj && obj->activeSelf()) obj->SetActive(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Message pop-up
+
+GameObject* MenuManager::messagePart(const char* path) {
+    return engine().FindBelow(gameObject(), path, "MenuManager.ShowPopUpMessage");
+}
+
+void MenuManager::setMessageTitle(const std::string& text) {
+    setLabel(messagePart(kMessageTitle), text, "MenuManager.ShowPopUpMessage");
+}
+
+void MenuManager::setMessageText(const std::string& text) {
+    setLabel(messagePart(kMessageText), text, "MenuManager.ShowPopUpMessage");
+}
+
+void MenuManager::openMessage() {
+    if (GameObject* panel = messagePart(kMessagePanel)) ShowPopUpMenu(panel);
+}
+
+void MenuManager::ShowPopUpMessage(const std::string& messageTitleText, const std::string& messageText) {
+    setMessageTitle(messageTitleText);
+    setMessageText(messageText);
+    openMessage();
+}
+
+void MenuManager::ShowPopUpMessageTitleText(std::string messageTitleText) { setMessageTitle(messageTitleText); }
+
+void MenuManager::ShowPopUpMessageCustomMessageText(std::string messageText) {
+    setMessageText(messageText);
+    openMessage();
+}
+
+void MenuManager::ShowPopUpDialog(const std::string& dialogTitleText, const std::string& dialogMessageText) {
+    ShowPopUpMessage(dialogTitleText, dialogMessageText);
+}
+
+void MenuManager::ShowPopUpDialogTitleText(std::string dialogTitleText) { setMessageTitle(dialogTitleText); }
+
+void MenuManager::ShowPopUpDialogCustomMessageText(std::string dialogMessageText) {
+    ShowPopUpMessageCustomMessageText(std::move(dialogMessageText));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scene loading
+
+bool MenuManager::loadScene(const std::string& levelName) {
+    if (levelName.empty()) {
+        logger().error("Can't load scene: Level name to set");
+        return false;
+    }
+    // The engine replaces the scene at the next frame; a scene that is not in the build would only
+    // fail then, so it is refused here and the current scene goes on.
+    const std::filesystem::path file = engine().dataPath("scenes/" + levelName + ".xml");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        logger().error("Can't load scene: Scene '" + levelName + "' is not in the build (no " + file.string() + ")");
+        return false;
+    }
+    engine().LoadScene(levelName);
+    return true;
+}
+
+void MenuManager::LoadScene(std::string levelName) { loadScene(levelName); }
+
+// The engine reads a scene between two frames, so the background load and the plain one are the
+// same request: the current scene keeps running until the next frame begins.
+void MenuManager::LoadSceneAsync(std::string levelName) { loadScene(levelName); }
+
+// ---------------------------------------------------------------------------------------------
+// Sound
+
+void MenuManager::PlayButtonSound() {
+    if (auto* s = sound()) s->Play_ButtonClick();
+}
+void MenuManager::PlayWorldChooseSound() {
+    if (auto* s = sound()) s->Play_WorldChosse();
+}
+void MenuManager::PlayIngredientSound() {
+    if (auto* s = sound()) s->Play_Ingredient();
+}
+void MenuManager::PlayWrongIngredientSound() {
+    if (auto* s = sound()) s->Play_WrongIngredient();
+}
+void MenuManager::PlaySideFoodSound() {
+    if (auto* s = sound()) s->Play_SideFood();
+}
+void MenuManager::PlayPowerUpSound() {
+    if (auto* s = sound()) s->Play_PowerUp();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ads and addresses
+
+void MenuManager::ShowInterstitial() {
+    if (!GlobalVariables::removeAds) callIfPresent("AdsManager", "ShowInterstitial");
+}
+
+void MenuManager::ShowVideoReward(int) { callIfPresent("AdsManager", "ShowVideoReward"); }
+
+void MenuManager::VideoRewardAvailable(int) { callIfPresent("AdsManager", "IsVideoRewardAvailable"); }
+
+void MenuManager::ShowBanner(int) {
+    if (!GlobalVariables::removeAds) callIfPresent("AdsManager", "ShowBanner", Value(false));
+}
+
+void MenuManager::BannerSet() {
+    if (GlobalVariables::removeAds) callIfPresent("AdsManager", "HideBanner", Value(false));
+    else callIfPresent("AdsManager", "ShowBanner", Value(false));
+}
+
+void MenuManager::RegulateBannerHeight() {
+    const Value height = classFieldOf("AdsManager", "bannerHeight");
+    const float h = height.isNumber() ? static_cast<float>(height.asDouble()) : 0.f;
+    for (const Ref<GameObject>& header : {worldSelectHeader, levelSelectHeader, shopHeader})
+        if (header) header->setAnchoredPosition({0.f, -h});
+}
+
+void MenuManager::OpenURL(std::string url) { engine().device().OpenURL(url); }
+
+void MenuManager::OpenPrivacyPolicy() {
+    const Value link = fieldOf(optionalComponent("AdsManager", "AdsManager"), "privacyPolicyLink");
+    if (link.isString()) engine().device().OpenURL(link.asString());
+}
+
+void MenuManager::ShowMessage(std::string message) { logger().debug(message); }
+
+void MenuManager::ShowRatePopUp() {
+    popupType = 9;
+    ShowPopUpMenu(ratePopUp.get());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Back key
+
+Sequence MenuManager::ChangeEscapeBool(float time) {
+    canEscape = false;
+    co_await wait(time);
+    canEscape = true;
+}
+
+void MenuManager::Update() {
+    const Input& in = engine().input();
+    if (in.GetKeyDown(Key::Back)) backKeyDown();
+    if (in.GetKeyUp(Key::Back) && canEscape) backKeyUp();
+}
+
+bool MenuManager::pressIfShowing(Component* owner, const char* buttonField) {
+    const Value v = fieldOf(owner, buttonField);
+    GameObject* obj = v.isObject() ? v.asObject() : nullptr;
+    Button* button = obj ? obj->GetComponent<Button>() : nullptr;
+    if (!button || !obj->activeInHierarchy()) return false;
+    button->click();
+    return true;
+}
+
+void MenuManager::backKeyDown() {
+    if (cpmm && (pressIfShowing(cpmm.get(), "exitOfferwall") || pressIfShowing(cpmm.get(), "exitInterstitial")))
+        return;
+    GameObject* getCoins = engine().FindBelow(gameObject(), "PopUps/PopUpGetCoins");
+    if (getCoins && getCoins->activeInHierarchy()) ClosePopUpMenu(getCoins);
+}
+
+const MenuManager::BackRow* MenuManager::backRow(const std::string& scene, int mode, int type) {
+    static constexpr const char* menus = "Canvas/Menus";
+    static constexpr const char* popUps = "Canvas/PopUps";
+    static const BackRow mainScene[] = {
+        {2, Panel::Close, menus, "ShopHolder", Level::None, 1.0f, 1},
+        {3, Panel::Close, popUps, "PopUpCrossPromotionOfferWall", Level::None, 1.0f, 1},
+        {4, Panel::Close, popUps, "PopUpSettings", Level::None, 1.0f, 1},
+        {5, Panel::Close, popUps, "PopUpInterstitial", Level::None, 1.0f, 1},
+        {6, Panel::Close, menus, "WorldChooserMenu", Level::None, 1.5f, 1},
+        {7, Panel::Close, menus, "LevelChooserMenu", Level::None, 1.0f, 6},
+        {8, Panel::Close, popUps, "PopUpDoubleCoins", Level::None, 1.0f, 1},
+        {9, Panel::Close, popUps, "PopUpRate", Level::None, 1.0f, 1},
+        {10, Panel::Close, popUps, "PopUpMessage", Level::None, 1.0f, 2},
+    };
+    static const BackRow timedLevel[] = {
+        {1, Panel::Show, popUps, "PopUpPause", Level::Pause, 1.5f, 2},
+        {2, Panel::Close, popUps, "PopUpPause", Level::Resume, 1.5f, 1},
+        {3, Panel::Show, popUps, "ShopHolder", Level::Pause, 1.5f, 1},
+    };
+    static const BackRow championship[] = {
+        {1, Panel::Show, popUps, "PopUpPause", Level::None, 2.0f, 2},
+        {2, Panel::Close, popUps, "PopUpPause", Level::None, 1.5f, 1},
+        {3, Panel::Show, popUps, "ShopHolder", Level::None, 1.5f, 1},
+        {4, Panel::None, nullptr, nullptr, Level::LeaveHome, 2.0f, kUnchanged},
+        {5, Panel::Close, popUps, "PopUpMessage", Level::None, 2.0f, 3},
+    };
+    auto pick = [type](const auto& table) -> const BackRow* {
+        for (const BackRow& row : table)
+            if (row.type == type) return &row;
+        return nullptr;
+    };
+    if (scene == kMainScene) return pick(mainScene);
+    if (scene != kGamePlayScene) return nullptr;
+    if (mode == 1 || mode == 2) return pick(timedLevel);
+    if (mode == 0) return pick(championship);
+    return nullptr;
+}
+
+void MenuManager::backKeyUp() {
+    const std::string scene = engine().currentSceneName();
+    if (scene == kMainScene) logger().debug("Ulazi ovde " + std::to_string(popupType));
+    if (const BackRow* row = backRow(scene, GlobalVariables::GameplayMode, popupType)) runBackRow(*row);
+}
+
+void MenuManager::runBackRow(const BackRow& row) {
+    constexpr const char* who = "MenuManager.BackKey";
+    StartSequence(std::string("ChangeEscapeBool"), ChangeEscapeBool(row.lock));
+    if (row.panel != Panel::None) {
+        GameObject* holder = engine().Find(row.holder, who);
+        GameObject* panel = holder ? engine().FindBelow(*holder, row.name, who) : nullptr;
+        if (panel && row.panel == Panel::Show) ShowPopUpMenu(panel);
+        if (panel && row.panel == Panel::Close) ClosePopUpMenu(panel);
+    }
+    switch (row.level) {
+        case Level::Pause: callExpected("LevelTimer", "PauseGame", who); break;
+        case Level::Resume: callExpected("LevelTimer", "SetGameActive", who); break;
+        case Level::LeaveHome: callExpected("LevelGenerator", "StartLoadingSceneFromGameplay", who, Value(std::string("home"))); break;
+        case Level::None: break;
+    }
+    if (row.next != kUnchanged) popupType = row.next;
+}
+
+}  // namespace gh

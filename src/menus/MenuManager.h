@@ -1,0 +1,157 @@
+#pragma once
+// MenuManager: the menu controller of "MainScene" and "GamePlay", on the scene object "Canvas" of
+// each. It opens and closes the animated panels (Menu), keeps the scene-wide Back-key state
+// popupType, fills the message pop-up, prepares the main menu when its scene starts, and offers
+// the thin entry points (sound, ads, addresses, scene loading) that buttons are bound to.
+//
+// Panels open and close through their "IsOpen" flag alone. A closed pop-up stays active for
+// kHidePopUpSeconds while its closing animation plays ("HidePopUp"), then is switched off; a closed
+// full-screen menu is switched off at once. Several closes may overlap, each on its own panel.
+//
+// Back key, polled every frame: its key-down presses a showing promotion exit button (or closes the
+// optional "PopUps/PopUpGetCoins"); its key-up, while canEscape, acts on the scene's table by
+// popupType, after locking the key for the row's time ("ChangeEscapeBool").
+//
+// Parts that come later (ads, store prices, promotion, rate) are reached by scene-object name and
+// bound operation name; when their object is not in the scene the step is skipped without a fault.
+//
+// Units: seconds of game time; canvas units for the banner offset. Every reference is a scene
+// object owned by the scene, looked up when the scene starts or at the moment of use.
+#include <string>
+#include <vector>
+
+#include "menus/Menu.h"
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+#include "platform/Sequence.h"
+#include "platform/Text.h"
+
+namespace gh {
+
+template <class T>
+class Binder;
+
+class MenuManager final : public Component {
+public:
+    static void describe(Binder<MenuManager>& b);
+
+    static constexpr double kHidePopUpSeconds = 1.2;  // a closed pop-up's closing animation
+    static constexpr const char* kMainScene = "MainScene";
+    static constexpr const char* kGamePlayScene = "GamePlay";
+    static constexpr const char* kMapScene = "MapScene";
+
+    // --- fields, under the names the scene uses ---
+    Ref<Menu> currentMenu;       // scene: the full-screen menu shown at entry; then the one shown now
+    Ref<Menu> currentPopUpMenu;  // the last pop-up opened
+    bool canEscape = true;       // the Back key is accepted
+    Color Siva{0.60784f, 0.60784f, 0.60784f, 1.f};
+    std::vector<Ref<GameObject>> disabledObjects;  // scene: switched off at entry
+    Ref<GameObject> worldSelectHeader, levelSelectHeader, shopHeader;
+    Ref<GameObject> ratePopUp;
+    Ref<GameObject> crossPromotionInterstitial;
+    Ref<GameObject> Levels;
+    Ref<Text> CoinsWorld, CoinsLevel, CoinsShop;
+    float timePopUp = 1.2f;      // seconds before the rate pop-up opened at main-menu entry
+    Ref<Component> cpmm;         // the promotion views' controller on "CanvasPromotion", when present
+
+    // --- class-wide ---
+    // Which panel the Back key closes. "MainScene": 1 main menu, 2 shop, 3 offerwall, 4 settings,
+    // 5 promotion interstitial, 6 world chooser, 7 level chooser, 8 double-coins offer, 9 rate,
+    // 10 message over the shop. "GamePlay": 0 Back off, 1 playing, 2 pause open, 3 shop,
+    // 4 championship leaderboard, 5 message.
+    static int popupType;
+    static int mainSceneLoadCount;  // entries into "MainScene" in this run
+
+    // --- panels (each takes the panel's scene object) ---
+    void ShowMenu(GameObject* menu);
+    void CloseMenu(GameObject* menu);
+    void ShowPopUpMenu(GameObject* menu);
+    void ClosePopUpMenu(GameObject* menu);
+    Sequence HidePopUp(GameObject* menu);
+    void ChangePopUpType(int number);
+    void EnableObject(GameObject* obj);
+    void DisableObject(GameObject* obj);
+
+    // --- the message pop-up "PopUps/PopUpMessage" (the two-text forms are reached from code) ---
+    void ShowPopUpMessage(const std::string& messageTitleText, const std::string& messageText);
+    void ShowPopUpMessageTitleText(std::string messageTitleText);
+    void ShowPopUpMessageCustomMessageText(std::string messageText);
+    void ShowPopUpDialog(const std::string& dialogTitleText, const std::string& dialogMessageText);
+    void ShowPopUpDialogTitleText(std::string dialogTitleText);
+    void ShowPopUpDialogCustomMessageText(std::string dialogMessageText);
+
+    // --- scenes: an empty name, or a scene that is not in the build, is logged and loads nothing ---
+    void LoadScene(std::string levelName);
+    void LoadSceneAsync(std::string levelName);
+
+    // --- sound ---
+    void PlayButtonSound();
+    void PlayWorldChooseSound();
+    void PlayIngredientSound();
+    void PlayWrongIngredientSound();
+    void PlaySideFoodSound();
+    void PlayPowerUpSound();
+
+    // --- ads (the int arguments are ignored) ---
+    void ShowInterstitial();
+    void ShowVideoReward(int ID);
+    void VideoRewardAvailable(int ID);
+    void ShowBanner(int ID);
+    void BannerSet();
+    void RegulateBannerHeight();
+    void InterstitialAvailable() {}
+    void ShowStartInterstitial() {}
+    void ShowSpecialOffer() {}
+    void ShowExitInterstitial() {}
+    void ChampionshipLoadNative() {}
+
+    // --- addresses, messages, rate ---
+    void OpenURL(std::string url);
+    void OpenPrivacyPolicy();
+    void ShowMessage(std::string message);
+    void ShowRatePopUp();
+
+    // Locks the Back key for `time` seconds.
+    Sequence ChangeEscapeBool(float time);
+
+private:
+    // One row of a Back-key table.
+    enum class Panel { None, Show, Close };
+    enum class Level { None, Pause, Resume, LeaveHome };
+    struct BackRow {
+        int type;
+        Panel panel;
+        const char* holder;  // below the scene root: "Canvas/Menus" or "Canvas/PopUps"
+        const char* name;
+        Level level;
+        float lock;          // seconds
+        int next;            // new popupType; kUnchanged keeps it
+    };
+    static constexpr int kUnchanged = -1;
+
+    void Start() override;
+    void Update() override;
+
+    void enterMainScene();
+    void enterGamePlayScene();
+    void showCoinsAndStars();
+    void unlockWorlds();
+    void findHeaders();
+    void setUpPromotionButtons();
+    void mainMenuPopUpDecision();
+    void backKeyDown();
+    void backKeyUp();
+    void runBackRow(const BackRow& row);
+    static const BackRow* backRow(const std::string& scene, int mode, int type);
+
+    GameObject* messagePart(const char* path);
+    void setMessageTitle(const std::string& text);
+    void setMessageText(const std::string& text);
+    void openMessage();
+    bool loadScene(const std::string& levelName);
+    static bool pressIfShowing(Component* owner, const char* buttonField);
+};
+
+}  // namespace gh
