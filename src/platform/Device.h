@@ -19,6 +19,10 @@ public:
     int sleepTimeout() const { return sleepTimeout_; }
     void setSleepTimeout(int value) { sleepTimeout_ = value; }
 
+    // A physical keyboard is at hand (the desktop): keyboard shortcuts show their key caps.
+    bool hasKeyboard() const { return keyboard_; }
+    void setHasKeyboard(bool on) { keyboard_ = on; }
+
     const std::string& appIdentifier() const { return appId_; }
     void setAppIdentifier(std::string id) { appId_ = std::move(id); }
 
@@ -38,6 +42,7 @@ private:
     int width_ = 1920, height_ = 1080;
     int sleepTimeout_ = -2;  // the system default
     std::string appId_ = "com.quillmere.griddlehouse.play";
+    bool keyboard_ = false;
     std::vector<std::string> opened_;
 };
 

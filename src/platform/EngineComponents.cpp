@@ -4,6 +4,7 @@
 #include "platform/AudioSource.h"
 #include "platform/Binder.h"
 #include "platform/Camera.h"
+#include "platform/KeyShortcut.h"
 #include "platform/UiComponents.h"
 
 namespace gh {
@@ -11,6 +12,7 @@ namespace gh {
 void registerEngineComponents() {
     registerComponent<AudioSource>("AudioSource");
     registerComponent<Camera>("Camera");
+    registerComponent<KeyShortcut>("KeyShortcut");
     registerUiComponents();
     registerAnimationComponents();
 }

@@ -3,6 +3,9 @@
 // queue events at any time; the engine turns them into this frame's edges at the start of a frame.
 // Positions are screen pixels, origin bottom-left (the canvas' world space).
 #include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <set>
 
 #include "platform/Math.h"
@@ -11,6 +14,11 @@ namespace gh {
 
 enum class Key { Back, Space, Enter, Left, Right, Up, Down, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9, Num0,
                  Q, W, E, R, T, Y, U, I, O, P, A, S, D, F, G, H, J, K, L, Z, X, C, V, B, N, M, F11 };
+
+// Key names as scene data and the driver write them: "Back", "Space", "Enter", "Left", "Right", "Up",
+// "Down", "F11", "0".."9", and the letters of the enumeration ("Q", "A", …).
+std::optional<Key> keyFromName(std::string_view name);
+std::string keyName(Key key);
 
 class Input {
 public:

@@ -15,7 +15,7 @@ namespace gh {
 class DesktopDevice final : public Device {
 public:
     // `opener`: the program to run, looked up on PATH like a shell would (execvp).
-    explicit DesktopDevice(std::string opener = "xdg-open") : opener_(std::move(opener)) {}
+    explicit DesktopDevice(std::string opener = "xdg-open") : opener_(std::move(opener)) { setHasKeyboard(true); }
 
     const std::string& opener() const { return opener_; }
 

@@ -1,0 +1,45 @@
+#include "platform/KeyShortcut.h"
+
+#include "platform/Binder.h"
+#include "platform/Button.h"
+#include "platform/Device.h"
+#include "platform/Engine.h"
+#include "platform/Text.h"
+
+namespace gh {
+
+bool FieldTraits<KeyName>::fromValue(const Value& v, KeyName& out, const FieldContext&, std::string& err) {
+    if (!v.isString() || (!v.asString().empty() && !keyFromName(v.asString()))) {
+        err = "unknown key " + v.describe();
+        return false;
+    }
+    out.name = v.asString();
+    return true;
+}
+
+void KeyShortcut::describe(Binder<KeyShortcut>& b) {
+    b.field("key", &KeyShortcut::key);
+    b.field("label", &KeyShortcut::label);
+    b.op("Press", &KeyShortcut::Press);
+}
+
+bool KeyShortcut::press() {
+    Button* button = gameObject().GetComponent<Button>();
+    if (!button || !button->isActiveAndEnabled() || !button->interactable) return false;
+    button->click();
+    return true;
+}
+
+void KeyShortcut::Start() {
+    if (!label) return;
+    bool show = engine().device().hasKeyboard() && keyFromName(key.name).has_value();
+    label->gameObject().SetActive(show);
+    if (show) label->text = key.name;
+}
+
+void KeyShortcut::Update() {
+    std::optional<Key> k = keyFromName(key.name);
+    if (k && engine().input().GetKeyDown(*k)) press();
+}
+
+}  // namespace gh
