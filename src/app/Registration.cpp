@@ -8,7 +8,6 @@
 #include "platform/EngineComponents.h"
 #include "platform/UiComponents.h"
 #include "presentation/AnimEventComponents.h"
-#include "presentation/FlowComponents.h"
 #include "presentation/GalleryComponents.h"
 #include "presentation/PresentationComponents.h"
 #include "progress/LevelComponents.h"
@@ -33,7 +32,6 @@ void registerAllComponents() {
     registerMenuComponents();
     registerPresentationComponents();
     registerAnimEventComponents();
-    registerFlowComponents();
     registerGalleryComponents();
 }
 
