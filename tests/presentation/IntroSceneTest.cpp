@@ -1,11 +1,15 @@
-// The first scene of the build: the long-lived objects and the settings panel it holds.
+// The first scene of the build: the long-lived objects it holds, and the settings panel of a later
+// scene (a fixture) driving the sounds that came from it.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Image.h"
+#include "presentation/FlowComponents.h"
 #include "presentation/SoundSettings.h"
 #include "presentation/SoundSceneTest.h"
 #include "progress/GlobalVariables.h"
@@ -16,9 +20,22 @@ namespace {
 
 class IntroSceneTest : public SoundSceneTest {
 protected:
-    IntroSceneTest() { registerProgressComponents(); }
+    IntroSceneTest() {
+        registerProgressComponents();
+        registerFlowComponents();
+    }
     void loadIntro() {
         ASSERT_TRUE(engine->loadSceneNow("Intro"));
+        frames(1);
+        takeSoundEvents();
+    }
+    // The settings panel fixture in place of the intro, as a later scene would hold it.
+    void loadSettingsPanel() {
+        std::ifstream in(GH_SOURCE_DIR "/tests/fixtures/scenes/SettingsPanelFixture.xml");
+        std::stringstream xml;
+        xml << in.rdbuf();
+        ASSERT_FALSE(xml.str().empty());
+        engine.load(xml.str());
         frames(1);
         takeSoundEvents();
     }
@@ -57,11 +74,13 @@ TEST_F(IntroSceneTest, TheLongLivedObjectsSurviveTheNextLoad) {
     frames(1);
     EXPECT_EQ(GlobalVariables::Instance(), gv);
     EXPECT_EQ(SoundManager::Instance(), m);
-    EXPECT_EQ(engine->Find("SoundOnOff"), nullptr);  // the panel stayed behind
+    EXPECT_EQ(engine->Find("IntroLoading"), nullptr);  // the intro itself stayed behind
+    EXPECT_EQ(engine->Find("Canvas/Logo"), nullptr);
 }
 
 TEST_F(IntroSceneTest, TheSettingsPanelsButtonsFlipTheSwitchesAndTheirMarkers) {
     loadIntro();
+    loadSettingsPanel();
     Image* soundMarker = SoundSettings::markerImage("SoundOnOff");
     Image* musicMarker = SoundSettings::markerImage("MusicOnOff");
     ASSERT_NE(soundMarker, nullptr);

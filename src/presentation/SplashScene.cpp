@@ -1,0 +1,77 @@
+#include "presentation/SplashScene.h"
+
+#include "platform/Binder.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/Log.h"
+#include "platform/PreferenceStore.h"
+
+namespace gh {
+
+namespace {
+constexpr const char* kMainScene = "MainScene";
+constexpr float kStep = 0.05f;         // fill added per step
+constexpr double kStepSeconds = 0.05;  // wait after each step
+}  // namespace
+
+void SplashScene::describe(Binder<SplashScene>& b) {
+    b.field("appStartedNumber", &SplashScene::appStartedNumber);
+    b.field("progressBar", &SplashScene::progressBar);
+    b.field("myProgress", &SplashScene::myProgress);
+    b.field("sceneToLoad", &SplashScene::sceneToLoad);
+    b.sequence("LoadScene", &SplashScene::LoadScene);
+    b.op("LoadSceneSetFakeLoading", &SplashScene::LoadSceneSetFakeLoading);
+}
+
+void SplashScene::Awake() {
+    // The ad stack lives on the intro's long-lived "AdsManager"; a build without ads has none.
+    if (GameObject* ads = engine().Find("AdsManager")) {
+        if (!engine().callOnObject(*ads, "Initialize", {}))
+            engine().sceneFault("SplashScene.Awake", "'" + ads->path() + "' has no operation Initialize");
+    }
+}
+
+void SplashScene::Start() {
+    sceneToLoad = kMainScene;
+    countAppStart();
+    StartSequence("LoadScene");
+}
+
+void SplashScene::countAppStart() {
+    appStartedNumber = prefs().HasKey(kStartCountKey) ? prefs().GetInt(kStartCountKey) + 1 : 1;
+    prefs().SetInt(kStartCountKey, appStartedNumber);
+    prefs().Save();
+}
+
+void SplashScene::showProgress() {
+    if (Image* bar = progressBar.get()) bar->fillAmount = myProgress;
+}
+
+Sequence SplashScene::LoadScene() {
+    co_await wait(2.0);
+    while (myProgress < 0.25f) {
+        myProgress += kStep;
+        showProgress();
+        co_await wait(kStepSeconds);
+    }
+    co_await wait(3.0);
+    while (myProgress < 1.0f) {
+        myProgress += kStep;
+        showProgress();
+        co_await wait(kStepSeconds);
+    }
+    engine().LoadScene(sceneToLoad);
+}
+
+void SplashScene::LoadSceneSetFakeLoading() {
+    // The overlay's switch is a class-wide field of FakeLoading, reached by name so the splash does
+    // not depend on the ad subsystem; a build without it just loads.
+    if (const ClassFieldInfo* armed = TypeRegistry::instance().findClassField("FakeLoading", "showFakeLoading")) {
+        std::string error;
+        if (!armed->set || !armed->set(Value(true), error))
+            logger().error("SplashScene: FakeLoading.showFakeLoading cannot be set " + error);
+    }
+    engine().LoadScene(sceneToLoad);
+}
+
+}  // namespace gh
