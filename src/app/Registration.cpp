@@ -8,6 +8,7 @@
 #include "platform/EngineComponents.h"
 #include "platform/UiComponents.h"
 #include "presentation/AnimEventComponents.h"
+#include "presentation/FlowComponents.h"
 #include "presentation/GalleryComponents.h"
 #include "presentation/PresentationComponents.h"
 #include "progress/LevelComponents.h"
@@ -32,6 +33,7 @@ void registerAllComponents() {
     registerMenuComponents();
     registerPresentationComponents();
     registerAnimEventComponents();
+    registerFlowComponents();
     registerGalleryComponents();
 }
 
