@@ -1,0 +1,122 @@
+// The menu controller on the shipped gameplay scene: it shows the restaurant view at entry with
+// the Back key off, and the pause button, the resume button and the Back key pause and resume a
+// running level through the same pop-up and Back states.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/Registration.h"
+#include "gameplay/LevelGenerator.h"
+#include "gameplay/LevelTimer.h"
+#include "menus/Menu.h"
+#include "menus/MenuManager.h"
+#include "platform/Button.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/PreferenceStore.h"
+#include "progress/GlobalVariables.h"
+#include "support/TestEngine.h"
+
+namespace gh::test {
+namespace {
+
+constexpr float kFrame = 1.f / 60;
+
+struct Registered {
+    Registered() { registerAllComponents(); }
+};
+
+class GamePlayMenusTest : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        prefs().open(eng.userDir() / "prefs.json");
+        prefs().DeleteAll();
+        GlobalVariables::GameplayMode = GetParam();
+        GlobalVariables::currentLevel = 12;
+        GlobalVariables::numberOfWorldSelected = 1;
+        GlobalVariables::tutorialPassed = true;
+        ASSERT_TRUE(eng->loadSceneNow("GamePlay"));
+        eng.frames(1, kFrame);
+        menu = eng->Find("Canvas")->GetComponent<MenuManager>();
+        ASSERT_NE(menu, nullptr);
+        clock = eng->Find("LevelTimer")->GetComponent<LevelTimer>();
+        ASSERT_NE(clock, nullptr);
+        pause = eng->FindPath("Canvas/PopUps/PopUpPause");
+        ASSERT_NE(pause, nullptr);
+    }
+    void TearDown() override { prefs().reset(); }
+
+    // The level as its start button leaves it: playing, the Back key on.
+    void playing() {
+        LevelGenerator::gameStarted = true;
+        LevelGenerator::gameActive = true;
+        MenuManager::popupType = 1;
+    }
+    void seconds(double s) {
+        const double from = eng->time();
+        while (eng->time() - from < s - 1e-9) eng.frames(1, kFrame);
+    }
+    void back() {
+        eng->input().queueKeyDown(Key::Back);
+        eng->input().queueKeyUp(Key::Back);
+        eng.frames(1, kFrame);
+    }
+    bool pauseOpen() { return pause->activeSelf() && pause->GetComponent<Menu>()->IsOpen(); }
+    void expectPaused() {
+        EXPECT_TRUE(clock->isPause);
+        EXPECT_FALSE(LevelGenerator::gameActive);
+        EXPECT_TRUE(pauseOpen());
+        EXPECT_EQ(MenuManager::popupType, 2);
+    }
+    void expectResumedAndPopUpGone() {
+        EXPECT_FALSE(clock->isPause);
+        EXPECT_TRUE(LevelGenerator::gameActive);
+        EXPECT_FALSE(pause->GetComponent<Menu>()->IsOpen());
+        EXPECT_EQ(MenuManager::popupType, 1);
+        seconds(MenuManager::kHidePopUpSeconds + 0.05);
+        EXPECT_FALSE(pause->activeSelf());
+    }
+
+    Registered registered_;
+    TestEngine eng;
+    MenuManager* menu = nullptr;
+    LevelTimer* clock = nullptr;
+    GameObject* pause = nullptr;
+};
+
+TEST_P(GamePlayMenusTest, EntryShowsTheRestaurantViewWithTheBackKeyOff) {
+    EXPECT_EQ(MenuManager::popupType, 0);
+    GameObject* view = eng->FindPath("Canvas/MainMenu");
+    ASSERT_TRUE(menu->currentMenu);
+    EXPECT_EQ(&menu->currentMenu->gameObject(), view);
+    EXPECT_TRUE(menu->currentMenu->IsOpen());
+    back();
+    EXPECT_FALSE(pause->activeSelf()) << "Back does nothing before play starts";
+    EXPECT_EQ(MenuManager::popupType, 0);
+}
+
+TEST_P(GamePlayMenusTest, ThePauseAndResumeButtonsPauseAndResumeThroughThePopUp) {
+    playing();
+    Button* pauseButton = eng->Find("ButtonPause")->GetComponent<Button>();
+    pauseButton->click();
+    eng.frames(1, kFrame);
+    expectPaused();
+    Button* resume = eng->FindPath("Canvas/PopUps/PopUpPause/AnimationHolder/Body/ButtonResume")->GetComponent<Button>();
+    resume->click();
+    expectResumedAndPopUpGone();
+}
+
+TEST_P(GamePlayMenusTest, BackPausesThenResumesALevelWithAClock) {
+    playing();
+    back();
+    expectPaused();
+    seconds(1.5);
+    back();
+    expectResumedAndPopUpGone();
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, GamePlayMenusTest, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& i) { return i.param == 1 ? "Career" : "TimeAttack"; });
+
+}  // namespace
+}  // namespace gh::test
