@@ -11,6 +11,7 @@
 #include "menus/MenuManager.h"
 #include "menus/MenuTestScene.h"
 #include "platform/Animator.h"
+#include "platform/Button.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
@@ -25,12 +26,36 @@ namespace {
 
 constexpr float kFrame = 1.f / 60;
 
+// Stand-in for the promotion views' controller with its two exit buttons, for as long as the
+// promotion subsystem does not register its own under that name.
+class MmPromotionDouble final : public Component {
+public:
+    static void describe(Binder<MmPromotionDouble>& b) {
+        b.field("exitOfferwall", &MmPromotionDouble::exitOfferwall);
+        b.field("exitInterstitial", &MmPromotionDouble::exitInterstitial);
+    }
+    Ref<Button> exitOfferwall, exitInterstitial;
+};
+
 struct Registered {
     Registered() {
         registerAllComponents();
         registerComponent<MmLevelDouble>("MmLevelDouble");
+        registerComponent<MmPromotionDouble>("CrosspromotionMenuManager");
     }
 };
+
+// "CanvasPromotion" with the two exit buttons; each records its press on the "LevelTimer" stand-in.
+std::string promotionXml(bool offerwallShowing, bool interstitialShowing) {
+    auto exit = [](const char* name, const char* op, bool showing) {
+        return std::string("<object name=\"") + name + "\"" + (showing ? "" : " active=\"false\"") +
+               "><Button onClick=\"LevelTimer|MmLevelDouble." + op + "\"/></object>";
+    };
+    return "<object name=\"CanvasPromotion\">"
+           "<CrosspromotionMenuManager exitOfferwall=\"./ExitOfferwall\" exitInterstitial=\"./ExitInterstitial\"/>" +
+           exit("ExitOfferwall", "PauseGame", offerwallShowing) +
+           exit("ExitInterstitial", "SetGameActive", interstitialShowing) + "</object>";
+}
 
 class MenuManagerTest : public ::testing::Test {
 protected:
@@ -370,6 +395,33 @@ TEST_F(MenuManagerTest, KeyDownClosesTheCoinsOfferAndKeyUpStillActsOnTheTable) {
     eng.frames(1, kFrame);
     EXPECT_FALSE(isOpen("PopUps/PopUpSettings"));
     EXPECT_EQ(MenuManager::popupType, 1);
+}
+
+TEST_F(MenuManagerTest, KeyDownPressesAShowingPromotionExitAndKeyUpStillActsOnTheTable) {
+    struct Case {
+        bool offerwall, interstitial;
+        const char* pressed;  // the exit pressed on key-down, or "" when the coins offer closes
+    };
+    for (const Case& c : {Case{true, true, "LevelTimer.PauseGame"}, Case{false, true, "LevelTimer.SetGameActive"},
+                          Case{false, false, ""}}) {
+        SCOPED_TRACE(std::string(c.offerwall ? "offerwall " : "") + (c.interstitial ? "interstitial" : ""));
+        GlobalVariables::GameplayMode = 1;
+        MenuManager& mm = load("MainScene", promotionXml(c.offerwall, c.interstitial));
+        ASSERT_TRUE(mm.cpmm);
+        mm.ShowPopUpMenu(&panel("PopUps/PopUpGetCoins"));
+        mm.ShowPopUpMenu(&panel("PopUps/PopUpCrossPromotionOfferWall"));
+        MenuManager::popupType = 3;
+        MmLevelDouble::calls().clear();
+        eng->input().queueKeyDown(Key::Back);
+        eng.frames(1, kFrame);
+        EXPECT_EQ(MmLevelDouble::calls(), *c.pressed ? std::vector<std::string>{c.pressed} : std::vector<std::string>{});
+        EXPECT_EQ(isOpen("PopUps/PopUpGetCoins"), *c.pressed != 0) << "the coins offer closes only when no exit shows";
+        EXPECT_EQ(MenuManager::popupType, 3);
+        eng->input().queueKeyUp(Key::Back);
+        eng.frames(1, kFrame);
+        EXPECT_FALSE(isOpen("PopUps/PopUpCrossPromotionOfferWall"));
+        EXPECT_EQ(MenuManager::popupType, 1);
+    }
 }
 
 // --- sound -----------------------------------------------------------------------------------
