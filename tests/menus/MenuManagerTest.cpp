@@ -272,6 +272,34 @@ TEST_F(MenuManagerTest, EachSceneEntryCountsAStartAndSetsItsBackState) {
     EXPECT_EQ(MenuManager::mainSceneLoadCount, 2);
 }
 
+TEST_F(MenuManagerTest, ASixthLaunchReturningToTheMenuOpensTheRatePopUpAfterItsDelay) {
+    struct Case {
+        int startsBefore;  // menu-controlled scene starts earlier in this run
+        int launches;      // "appStartedNumber"
+        int rated;         // "alreadyRated"
+        bool rates;
+        int stored;        // "appStartedNumber" afterwards
+    };
+    for (const Case& c : {Case{1, 6, 0, true, 0}, Case{1, 9, 0, true, 0}, Case{0, 6, 0, false, 6},
+                          Case{1, 5, 0, false, 5}, Case{1, 6, 1, false, 6}}) {
+        SCOPED_TRACE("starts " + std::to_string(c.startsBefore) + ", launch " + std::to_string(c.launches) +
+                     ", rated " + std::to_string(c.rated));
+        prefs().DeleteAll();
+        prefs().SetInt("appStartedNumber", c.launches);
+        prefs().SetInt("alreadyRated", c.rated);
+        GlobalVariables::numberOfStart = c.startsBefore;
+        MenuManager::popupType = 1;
+        load("MainScene");
+        const double entered = eng->time() - kFrame;
+        EXPECT_EQ(prefs().GetInt("appStartedNumber"), c.stored);
+        until(entered, 1.15);
+        EXPECT_FALSE(active("PopUps/PopUpRate"));
+        until(entered, 1.25);
+        EXPECT_EQ(active("PopUps/PopUpRate"), c.rates);
+        EXPECT_EQ(MenuManager::popupType, c.rates ? 9 : 1);
+    }
+}
+
 // --- Back key --------------------------------------------------------------------------------
 
 struct BackCase {
