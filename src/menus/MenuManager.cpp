@@ -121,6 +121,8 @@ void MenuManager::describe(Binder<MenuManager>& b) {
     b.op("ShowMessage", &MenuManager::ShowMessage);
     b.op("ShowRatePopUp", &MenuManager::ShowRatePopUp);
     b.sequence("HidePopUp", &MenuManager::HidePopUp);
+    b.op("CloseUnlockedPopUpAndStartGoalPopUp", &MenuManager::CloseUnlockedPopUpAndStartGoalPopUp);
+    b.sequence("CloseUnlockedPopUp", &MenuManager::CloseUnlockedPopUp);
     b.sequence("ChangeEscapeBool", &MenuManager::ChangeEscapeBool);
 }
 
@@ -337,6 +339,16 @@ Sequence MenuManager::HidePopUp(GameObject* menu) {
     if (Menu* m = panel ? panel->GetComponent<Menu>() : nullptr) m->SetIsOpen(false);
     co_await wait(kHidePopUpSeconds);
     if (panel) panel->SetActive(false);
+}
+
+void MenuManager::CloseUnlockedPopUpAndStartGoalPopUp() { StartSequence("CloseUnlockedPopUp"); }
+
+Sequence MenuManager::CloseUnlockedPopUp() {
+    constexpr const char* who = "MenuManager.CloseUnlockedPopUp";
+    if (GameObject* unlocked = engine().Find("Canvas/PopUps/PopUpUnlocked", who)) ClosePopUpMenu(unlocked);
+    co_await wait(kUnlockedToGoalSeconds);
+    GameObject* popUps = engine().Find("Canvas/PopUps", who);
+    if (GameObject* goal = popUps ? engine().FindBelow(*popUps, "PopUpGoal", who) : nullptr) ShowPopUpMenu(goal);
 }
 
 void MenuManager::ChangePopUpType(int number) { popupType = number; }

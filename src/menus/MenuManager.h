@@ -70,6 +70,11 @@ public:
     void ShowPopUpMenu(GameObject* menu);
     void ClosePopUpMenu(GameObject* menu);
     Sequence HidePopUp(GameObject* menu);
+    // The unlock pop-up's continue button: closes "Canvas/PopUps/PopUpUnlocked" and shows the
+    // level's goal pop-up "Canvas/PopUps/PopUpGoal" kUnlockedToGoalSeconds later ("CloseUnlockedPopUp").
+    static constexpr double kUnlockedToGoalSeconds = 0.75;
+    void CloseUnlockedPopUpAndStartGoalPopUp();
+    Sequence CloseUnlockedPopUp();
     void ChangePopUpType(int number);
     void EnableObject(GameObject* obj);
     void DisableObject(GameObject* obj);

@@ -71,6 +71,8 @@ void AnimEvents::describe(Binder<AnimEvents>& b) {
 
 bool AnimEvents::startShowned = false;
 
+void AnimEvents::Start() { StartSequence("StartingPopUp"); }
+
 void AnimEvents::AddTips() {
     constexpr const char* who = "AnimEvents.AddTips";
     auto* tip = lookups::componentOn<TipsCollect>(tipRoot(gameObject(), who), "TipsCollect", who);

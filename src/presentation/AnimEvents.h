@@ -72,6 +72,8 @@ public:
     static const char* adequateSceneFor(int sceneToLoad);
 
 private:
+    // Runs StartingPopUp: every events component starts it with its scene.
+    void Start() override;
     void showStartPopUp();
 };
 

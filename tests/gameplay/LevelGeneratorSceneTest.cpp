@@ -11,6 +11,7 @@
 
 #include "app/Registration.h"
 #include "gameplay/LevelGenerator.h"
+#include "presentation/AnimEvents.h"
 #include "platform/Animator.h"
 #include "platform/Button.h"
 #include "platform/EventSystem.h"
@@ -48,6 +49,7 @@ protected:
         GlobalVariables::currentLevel = level;
         GlobalVariables::numberOfWorldSelected = 1;
         GlobalVariables::tutorialPassed = true;  // no tutorial veil over the buttons
+        AnimEvents::startShowned = true;         // no start pop-up over the buttons
         EXPECT_TRUE(eng_->loadSceneNow("GamePlay"));
         eng_.frames(1, kStep);
         GameObject* holder = eng_->Find("LevelGenerator");

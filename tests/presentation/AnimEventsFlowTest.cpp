@@ -80,10 +80,13 @@ protected:
     void runTo(double seconds) {
         while (eng_->time() - t0_ < seconds - 1e-6) eng_.frames(1, kStep);
     }
-    // The starting pop-up sequence started on both event objects, as their scene start does.
+    // The starting pop-up sequence on both event objects begun again from now, as their scene
+    // start began it at entry.
     void startPopUps() {
-        events("Events1").StartSequence("StartingPopUp");
-        events("Events2").StartSequence("StartingPopUp");
+        for (const char* name : {"Events1", "Events2"}) {
+            events(name).StopSequence("StartingPopUp");
+            events(name).StartSequence("StartingPopUp");
+        }
     }
     static int played(const std::vector<std::string>& sounds, const std::string& op) {
         int n = 0;
@@ -178,6 +181,21 @@ TEST_F(AnimEventsFlowTest, TheStartPopUpShowsTheModesPopUpOneSecondAfterTheCurta
         EXPECT_TRUE(calls().empty());
         EXPECT_EQ(played(takeSounds(), "Play_LoadingDeparting"), 0);
     }
+}
+
+// Nobody starts the sequence: each events component runs it with its scene, so the goal pop-up
+// comes a second after entry without any other call.
+TEST_F(AnimEventsFlowTest, TheStartPopUpComesByItselfWhenTheGameplaySceneStarts) {
+    LevelsParser::ListOfLevels.assign(1, LevelStruct{});
+    LevelsParser::levelsOfFirstRead = 1;
+    GlobalVariables::GameplayMode = 1;
+    GlobalVariables::currentLevel = 1;
+    enter("GamePlay");
+    runTo(0.9);
+    EXPECT_TRUE(calls().empty());
+    runTo(1.5);
+    EXPECT_EQ(calls(), (Strings{"ShowPopUpMenu PopUpGoal", "ShowPopUpMenu PopUpGoal"}));
+    EXPECT_TRUE(AnimEvents::startShowned);
 }
 
 TEST_F(AnimEventsFlowTest, TheStartPopUpStaysAwayOutsideGameplayWhilePlayRunsOrOnceShown) {
