@@ -44,10 +44,17 @@ protected:
         installEventSystem(*eng_);
         gh::random().clearForced();
         gh::random().seed(4242);
-        EXPECT_TRUE(eng_->loadSceneNow("Intro"));
+        EXPECT_TRUE(eng_->loadSceneNow("Intro"));  // the progress and sounds that outlive scenes
         eng_.frames(1, kFrame);
     }
-    ~LevelBot() override { prefs().reset(); }
+    // A run logs no error. The banner calls of the championship look for an ad stack, which a
+    // build without ads does not have; those lookups are left out here.
+    ~LevelBot() override {
+        for (const auto& l : logger().linesSince(0))
+            if (l.level == LogLevel::Error && l.text.find("'AdsManager' not found") == std::string::npos)
+                ADD_FAILURE() << "logged: " << l.text;
+        prefs().reset();
+    }
 
     // The game's way into a level: the progress fields, the scene, the goal pop-up's start button.
     void startLevel(int mode, int level) {
@@ -204,6 +211,7 @@ TEST_F(LevelBot, WinsCareerLevelsOfWorldOneWithStars) {
 TEST_F(LevelBot, TheUnlockPopUpsContinueButtonLeadsToTheGoalPopUp) {
     GlobalVariables::tutorialPassed = true;
     GlobalVariables::GameplayMode = 1;
+    GlobalVariables::currentLevel = 1;
     ASSERT_TRUE(eng_->loadSceneNow("GamePlay"));  // the level table is read as the scene starts
     frame();
     int level = 2;
