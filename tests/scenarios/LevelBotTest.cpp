@@ -18,10 +18,13 @@
 #include "platform/Animator.h"
 #include "platform/Button.h"
 #include "platform/EventSystem.h"
+#include "platform/Device.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Random.h"
+#include "platform/Input.h"
+#include "platform/Text.h"
 #include "progress/GlobalVariables.h"
 #include "progress/LevelsParser.h"
 #include "support/TestEngine.h"
@@ -294,6 +297,51 @@ TEST_F(LevelBot, FinishesAChampionshipContest) {
     EXPECT_TRUE(prize == 500 || prize == 100 || prize == 50) << prize;
     EXPECT_EQ(prefs().GetInt("coins", -1), GlobalVariables::coins);
     EXPECT_EQ(prefs().GetInt("ChefPlayed", 0), 1);
+}
+
+
+// On the desktop the same level plays from the keyboard: Space starts it from the goal pop-up, and
+// the keys shown on the slots place the ingredients and side foods.
+TEST_F(LevelBot, KeyboardPlaysALevelThroughTheSameButtons) {
+    eng_->device().setHasKeyboard(true);
+    GlobalVariables::GameplayMode = 1;
+    GlobalVariables::numberOfWorldSelected = 1;
+    GlobalVariables::currentLevel = 2;
+    GlobalVariables::SceneToLoad = 1;
+    ASSERT_TRUE(eng_->loadSceneNow("GamePlay"));
+    frame();
+    lg_ = eng_->Find("LevelGenerator")->GetComponent<LevelGenerator>();
+    const std::string ingredientKeys[] = {"1", "2", "3", "4", "5", "6", "7", "Q", "W", "E", "R", "T", "Y", "U"};
+    const std::string sideKeys[] = {"8", "9", "I", "O"};
+    for (int i = 0; i < 14; ++i) {
+        GameObject* cap = eng_->FindBelow(*eng_->Find("IngredientsHolder"), "#" + std::to_string(i) + "/#0/KeyCap");
+        ASSERT_NE(cap, nullptr);
+        EXPECT_TRUE(cap->activeSelf());
+        EXPECT_EQ(cap->GetComponent<Text>()->text, ingredientKeys[i]);
+    }
+    ASSERT_NE(awaitButton("PopUpGoal", "AnimationHolder/Body/ButtonStart", 5 * 60), nullptr);
+    seconds(1.0);
+    auto press = [&](const std::string& name) {
+        eng_->input().queueKeyDown(*keyFromName(name));
+        frame();
+        eng_->input().queueKeyUp(*keyFromName(name));
+        frame();
+    };
+    press("Space");
+    ASSERT_TRUE(LevelGenerator::gameStarted);
+    seconds(3.0);  // the first order arrives
+    ASSERT_FALSE(lg_->ingredientsList.empty());
+    const int before = LevelGenerator::score;
+    int items = 0;
+    for (int id : std::vector<int>(lg_->ingredientsList)) {
+        press(ingredientKeys[id - 1]);
+        ++items;
+    }
+    for (int side : std::vector<int>(lg_->sideFoodOrders)) {
+        press(sideKeys[side - 1]);
+        ++items;
+    }
+    EXPECT_EQ(LevelGenerator::score, before + items) << "the order is served at its price";
 }
 
 }  // namespace
