@@ -2,6 +2,7 @@
 
 #include "menus/Menu.h"
 #include "menus/MenuManager.h"
+#include "menus/QuickPlay.h"
 #include "platform/Binder.h"
 
 namespace gh {
@@ -9,6 +10,7 @@ namespace gh {
 void registerMenuComponents() {
     registerComponent<Menu>("Menu");
     registerComponent<MenuManager>("MenuManager");
+    registerComponent<QuickPlay>("QuickPlay");
 }
 
 }  // namespace gh
