@@ -50,9 +50,6 @@ bool LevelGenerator::timeVideoWatched = false;
 
 namespace {
 
-constexpr int kChampionship = 0;
-constexpr int kCareer = 1;
-constexpr int kTimeAttack = 2;
 
 constexpr const char* kTipsContainer = "Canvas/MainMenu/AnimationHolder/RestorantHolder/Tips";
 constexpr const char* kChampionshipMenu = "ChefChampionshipMenu";
@@ -418,7 +415,7 @@ bool LevelGenerator::DressWorld(int world) {
 
 void LevelGenerator::Start() {
     constexpr const char* who = "LevelGenerator.Start";
-    const bool championship = isMode(kChampionship);
+    const bool championship = isMode(GlobalVariables::kModeChampionship);
     ApplyModeRules();
     currentCharacter = -1;
     hintHolder = engine().Find("IngredientsHolder", who);
@@ -449,7 +446,7 @@ void LevelGenerator::ApplyModeRules() {
     constexpr const char* who = "LevelGenerator.Start";
     auto switchOff = [&](const char* lookup) { lookups::setActive(engine().Find(lookup, who), false); };
     switch (GlobalVariables::GameplayMode) {
-        case kCareer: {
+        case GlobalVariables::kModeCareer: {
             if (GlobalVariables::currentLevel < 1)
                 logger().error("LevelGenerator: career level " + std::to_string(GlobalVariables::currentLevel) +
                                " is below 1; it gets the rules of level 1");
@@ -462,7 +459,7 @@ void LevelGenerator::ApplyModeRules() {
             logger().debug(StringLoggingExtensions::Colored("Career MODE", Colors::lime));
             break;
         }
-        case kTimeAttack:
+        case GlobalVariables::kModeTimeAttack:
             GlobalVariables::numberOfUnlockedIngredients = kIngredients;
             GlobalVariables::numberOfUnlockedSideFoods = kSideFoods;
             maxNumberOfIngredientsPerOrder = kLayerSlots;
@@ -471,7 +468,7 @@ void LevelGenerator::ApplyModeRules() {
             gameStarted = true;
             logger().debug(StringLoggingExtensions::Colored("TimeAttack MODE", Colors::yellow));
             break;
-        case kChampionship: {
+        case GlobalVariables::kModeChampionship: {
             GlobalVariables::numberOfUnlockedIngredients = kIngredients;
             GlobalVariables::numberOfUnlockedSideFoods = kSideFoods;
             switchOff("PowerUpsHolder");
@@ -519,7 +516,7 @@ void LevelGenerator::SetGoalPopUp() {
                                           who);
     };
     const std::string header = std::string(kGoalBody) + "HeaderHolder/TextHeaderGoalLevel";
-    if (isMode(kCareer)) {
+    if (isMode(GlobalVariables::kModeCareer)) {
         const int level = GlobalVariables::currentLevel;
         if (auto* t = label(header, true)) t->text = "LEVEL " + std::to_string(level);
         const std::optional<LevelStruct> entry = LevelsParser::levelEntry(level);
@@ -544,7 +541,7 @@ void LevelGenerator::SetGoalPopUp() {
         }
         const Sprite image = picture ? *picture : empty;
         SetUnlockMessage(LevelsParser::unlockedTitle(*entry, world), LevelsParser::unlockedMessage(*entry, world), image);
-    } else if (isMode(kTimeAttack)) {
+    } else if (isMode(GlobalVariables::kModeTimeAttack)) {
         if (auto* t = label(header, true)) t->text = "Time Attack";
         if (auto* t = label("MainGoalText", false)) t->text = "0";
     }
@@ -596,7 +593,7 @@ void LevelGenerator::UnlockPowerUps() {
         }
         flag(r.key);
     }
-    if (isMode(kChampionship)) return;
+    if (isMode(GlobalVariables::kModeChampionship)) return;
     auto unlockTimeButton = [&](const char* button, const char* lock, const char* key) {
         GameObject* b = engine().Find(button, who);
         setImageColor(b, kWhite, who);
@@ -617,13 +614,13 @@ void LevelGenerator::StartGame() { StartSequence(std::string("StartGameCoorutine
 
 Sequence LevelGenerator::StartGameCoorutine() {
     constexpr const char* who = "LevelGenerator.StartGameCoorutine";
-    if (!isMode(kChampionship)) GenerateNewOrder();
+    if (!isMode(GlobalVariables::kModeChampionship)) GenerateNewOrder();
     co_await wait(kStartDelay);
-    const bool championship = isMode(kChampionship);
+    const bool championship = isMode(GlobalVariables::kModeChampionship);
     if (!championship) lookups::playState("ClockHolder", "ClockIdle", who);
     gameActive = true;
     Invoke("FoodDeliveryStart", kTrayDelay);
-    if (isMode(kCareer)) {
+    if (isMode(GlobalVariables::kModeCareer)) {
         if (Character) Character->Play("CharacterIArriving");
         customerActive = true;
         if (auto* timer = lookups::componentOn<CustomerTimer>("CustomerTimerBar", "customer timer", who))
@@ -649,7 +646,7 @@ void LevelGenerator::StartLoadingSceneFromGameplay(std::string msg) {
     GameObject* head = engine().Find("HeadBG", who);
     lookups::setActive(below(head, "ParticlesHolder/SmokeParticleRight", who), false);
     lookups::setActive(below(head, "ParticlesHolder/SmokeParticleLeft", who), false);
-    if (!isMode(kChampionship))
+    if (!isMode(GlobalVariables::kModeChampionship))
         lookups::setActive(below(engine().Find("ClockHolder", who), "AnimationHolder/SmokeHolder/SmokeParticleMidle", who),
                            false);
     hideAllIngredientHints();
@@ -660,7 +657,7 @@ void LevelGenerator::StartLoadingSceneFromGameplay(std::string msg) {
         videoChampWatched = false;
         if (auto* s = sound()) s->Stop_GameplayMusic();
         GlobalVariables::SceneToLoad = 0;
-        GlobalVariables::GameplayMode = kCareer;
+        GlobalVariables::GameplayMode = GlobalVariables::kModeCareer;
     };
     const std::string choice = lowerCase(std::move(msg));
     if (choice == "next") {
@@ -842,7 +839,7 @@ void LevelGenerator::GenerateNewOrder() {
     constexpr const char* who = "LevelGenerator.GenerateNewOrder";
     EnableInteraction();
     lookups::playState("Plate", "IgredientDeparting", who);
-    if (isMode(kCareer)) {
+    if (isMode(GlobalVariables::kModeCareer)) {
         currentCharacter = drawExcluding(0, maxNumberOfCharachters, {lastCharacter}, "customer kind");
         lastCharacter = currentCharacter;
     }
@@ -982,7 +979,7 @@ void LevelGenerator::ClickedIngredient(int indexOfIngredient) {
                        " is no ingredient id (1.." + std::to_string(kIngredients) + "); the button's binding is wrong");
         return;
     }
-    if (isMode(kChampionship)) {
+    if (isMode(GlobalVariables::kModeChampionship)) {
         championshipIngredient(id);
         return;
     }
@@ -1020,7 +1017,7 @@ void LevelGenerator::ClickedSideFood(int indexOfSideFood) {
                        std::to_string(kSideFoods - 1) + "); the button's binding is wrong");
         return;
     }
-    if (isMode(kChampionship)) {
+    if (isMode(GlobalVariables::kModeChampionship)) {
         championshipSideFood(slot);
         return;
     }
@@ -1046,7 +1043,7 @@ void LevelGenerator::placeSideFood(int slot) {
 }
 
 void LevelGenerator::wrongTap() {
-    if (isMode(kTimeAttack)) levelTimerCall("AddOrRemoveTime", Value(-kTimeAttackSeconds));
+    if (isMode(GlobalVariables::kModeTimeAttack)) levelTimerCall("AddOrRemoveTime", Value(-kTimeAttackSeconds));
     mealPrice = 0;
     showBadge(IncorectSprite);
     if (auto* s = sound()) s->Play_WrongIngredient();
@@ -1068,7 +1065,7 @@ void LevelGenerator::serveOrder() {
     showBadge(CorrectSprite);
     lookups::playState(CorrectHolder.get(), "CorrectArrival", who);
     AddPointsToScore(mealPrice);
-    if (isMode(kCareer)) {
+    if (isMode(GlobalVariables::kModeCareer)) {
         auto* timer = lookups::componentOn<CustomerTimer>("CustomerTimerBar", "customer timer", who);
         if (timer) timer->StopCustomerTimer();
         if (auto* s = sound()) {
@@ -1078,7 +1075,7 @@ void LevelGenerator::serveOrder() {
         if (Character) Character->Play("CharacterHappyDeparting");
         if (timer) timer->ResetCustomerTimer();
         CreateTip();
-    } else if (isMode(kTimeAttack)) {
+    } else if (isMode(GlobalVariables::kModeTimeAttack)) {
         levelTimerCall("AddOrRemoveTime", Value(kTimeAttackSeconds));
     }
     DisableInteraction();
@@ -1246,7 +1243,7 @@ void LevelGenerator::AddPointsToScore(int amount) {
     constexpr const char* who = "LevelGenerator.AddPointsToScore";
     logger().debug("POZIVA SE AddPointsToScore " + std::to_string(amount));
     std::optional<int> goal;
-    if (isMode(kCareer)) {
+    if (isMode(GlobalVariables::kModeCareer)) {
         if (auto entry = LevelsParser::levelEntry(GlobalVariables::currentLevel)) goal = entry->levelGoal;
         if (goal && score < *goal && score + amount >= *goal) lookups::playState("GoalHolder", "GoalReach", who);
     }
@@ -1257,13 +1254,13 @@ void LevelGenerator::AddPointsToScore(int amount) {
     prefs().SetInt("coins", GlobalVariables::coins);
     prefs().Save();
     if (auto* s = sound()) s->Play_Coins();
-    if (isMode(kCareer) && goal) {
+    if (isMode(GlobalVariables::kModeCareer) && goal) {
         if (auto* label = lookups::componentOn<Text>("MainGoalText", "label", who)) {
             const std::string total = "/" + std::to_string(*goal);
             label->text = score < *goal ? std::to_string(score) + total
                                         : "<color=green>" + std::to_string(score) + "</color>" + total;
         }
-    } else if (isMode(kTimeAttack)) {
+    } else if (isMode(GlobalVariables::kModeTimeAttack)) {
         if (auto* label = lookups::componentOn<Text>("MainGoalText", "label", who)) label->text = std::to_string(score);
     }
 }

@@ -20,9 +20,6 @@ namespace gh {
 
 namespace {
 
-constexpr int kChampionship = 0;
-constexpr int kCareer = 1;
-constexpr int kTimeAttack = 2;
 
 constexpr const char* kClock = "ClockHolder";
 constexpr const char* kTipsContainer = "Canvas/MainMenu/AnimationHolder/RestorantHolder/Tips";
@@ -180,9 +177,9 @@ void LevelTimer::timeUp() {
     LevelGenerator::tipsMasterPowerActive = false;
     LevelGenerator::happyTimePowerActive = false;
 
-    if (isMode(kCareer)) {
+    if (isMode(GlobalVariables::kModeCareer)) {
         Invoke("ShowWinLosePopUpWithDelay", kResultDelay);
-    } else if (isMode(kTimeAttack)) {
+    } else if (isMode(GlobalVariables::kModeTimeAttack)) {
         constexpr const char* caller = "LevelTimer.timeUp";
         if (auto* s = sound()) s->Stop_GameplayMusic();
         logger().debug("TimeAttack MODE");
@@ -290,7 +287,7 @@ Sequence LevelTimer::TimeFreezeCoroutine() {
     LevelGenerator::timeFreezeActive = true;
     lookups::playState("IceHolderBg", "IceArriving", caller);
     lookups::playState("IceHolderMainTimer", "IceArriving", caller);
-    if (isMode(kCareer)) lookups::playState("IceHolderCustomerTimer", "IceArriving", caller);
+    if (isMode(GlobalVariables::kModeCareer)) lookups::playState("IceHolderCustomerTimer", "IceArriving", caller);
 
     co_await wait(kFreezeSeconds);
     while (isPause) co_await nextFrame();
@@ -299,7 +296,7 @@ Sequence LevelTimer::TimeFreezeCoroutine() {
     lookups::setAnimatorSpeed(kClock, 1.f, caller);
     lookups::playState("IceHolderBg", "IceDeparting", caller);
     lookups::playState("IceHolderMainTimer", "IceDeparting", caller);
-    if (isMode(kCareer)) {
+    if (isMode(GlobalVariables::kModeCareer)) {
         lookups::playState("IceHolderCustomerTimer", "IceDeparting", caller);
         LevelGenerator::customerActive = true;
         LevelGenerator::gameActive = true;
@@ -335,7 +332,7 @@ void LevelTimer::PauseGame() {
     LevelGenerator::gameActive = false;
     isPause = true;
     StopSequence("TimerDecrease");
-    if (isMode(kChampionship)) return;
+    if (isMode(GlobalVariables::kModeChampionship)) return;
     PauseTips();
     logger().debug("isMadCustomer " + std::string(LevelGenerator::isMadCustomer ? "true" : "false"));
     if (LevelGenerator::isMadCustomer) setSmoke(false);
@@ -354,7 +351,7 @@ void LevelTimer::SetGameActive() {
     }
     const bool frozen = timeFrezzeActive;
     if (!frozen) LevelGenerator::gameActive = true;
-    if (!isMode(kChampionship)) {
+    if (!isMode(GlobalVariables::kModeChampionship)) {
         UnpauseTips();
         logger().debug("isMadCustomer " + std::string(LevelGenerator::isMadCustomer ? "true" : "false"));
         if (LevelGenerator::isMadCustomer) {
@@ -368,7 +365,7 @@ void LevelTimer::SetGameActive() {
             startTicking();
         }
     }
-    if (isMode(kCareer) && !frozen)
+    if (isMode(GlobalVariables::kModeCareer) && !frozen)
         lookups::callOperation("CustomerTimerBar", "ContinueCustomerTimer", Value(), "LevelTimer.SetGameActive");
 }
 

@@ -14,8 +14,6 @@
 namespace gh {
 
 namespace {
-constexpr int kCareer = 1;
-constexpr int kChampionship = 0;
 constexpr int kPieceShownAbove20 = 2;
 }  // namespace
 
@@ -47,11 +45,11 @@ void TipsCollect::ContinueTutorial() {
     constexpr const char* who = "TipsCollect.ContinueTutorial";
     LevelGenerator::gameActive = true;
     if (GameObject* arrow = engine().Find("ArrowTips", who)) engine().Destroy(arrow);
-    if (GlobalVariables::GameplayMode != kChampionship) {
+    if (GlobalVariables::GameplayMode != GlobalVariables::kModeChampionship) {
         lookups::setAnimatorSpeed("ClockHolder", 1.f, who);
         lookups::callOperation("LevelTimer", "StartTimerDecreaseForTut", {}, who);
     }
-    if (GlobalVariables::GameplayMode == kCareer) {
+    if (GlobalVariables::GameplayMode == GlobalVariables::kModeCareer) {
         if (auto* timer = lookups::componentOn<CustomerTimer>("CustomerTimerBar", "customer timer", who))
             timer->ContinueCustomerTimer();
     }

@@ -287,19 +287,24 @@ void MenuManager::mainMenuPopUpDecision() {
 // ---------------------------------------------------------------------------------------------
 // Panels
 
-void MenuManager::ShowMenu(GameObject* menu) {
-    constexpr const char* who = "MenuManager.ShowMenu";
-    if (currentMenu) currentMenu->SetIsOpen(false);
+namespace {
+// Activates a panel object and gives its Menu; a missing object or Menu is a scene fault of `who`.
+Menu* activatePanel(GameObject* menu, const char* who) {
     if (!menu) {
         engine().sceneFault(who, "no panel given");
-        return;
+        return nullptr;
     }
     menu->SetActive(true);
     Menu* panel = menu->GetComponent<Menu>();
-    if (!panel) {
-        engine().sceneFault(who, "'" + menu->path() + "' has no Menu");
-        return;
-    }
+    if (!panel) engine().sceneFault(who, "'" + menu->path() + "' has no Menu");
+    return panel;
+}
+}  // namespace
+
+void MenuManager::ShowMenu(GameObject* menu) {
+    if (currentMenu) currentMenu->SetIsOpen(false);
+    Menu* panel = activatePanel(menu, "MenuManager.ShowMenu");
+    if (!panel) return;
     currentMenu = panel;
     panel->SetIsOpen(true);
 }
@@ -311,17 +316,8 @@ void MenuManager::CloseMenu(GameObject* menu) {
 }
 
 void MenuManager::ShowPopUpMenu(GameObject* menu) {
-    constexpr const char* who = "MenuManager.ShowPopUpMenu";
-    if (!menu) {
-        engine().sceneFault(who, "no panel given");
-        return;
-    }
-    menu->SetActive(true);
-    Menu* panel = menu->GetComponent<Menu>();
-    if (!panel) {
-        engine().sceneFault(who, "'" + menu->path() + "' has no Menu");
-        return;
-    }
+    Menu* panel = activatePanel(menu, "MenuManager.ShowPopUpMenu");
+    if (!panel) return;
     currentPopUpMenu = panel;
     panel->SetIsOpen(true);
 }

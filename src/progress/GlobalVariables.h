@@ -93,6 +93,10 @@ public:
     std::string appID = "com.quillmere.griddlehouse.play";
 
     // --- persistence ---
+    // Values of GameplayMode.
+    static constexpr int kModeChampionship = 0;
+    static constexpr int kModeCareer = 1;
+    static constexpr int kModeTimeAttack = 2;
     // The values stored under "RemoveAds" / "DoubleCoins" when the purchase is owned; every writer and
     // reader of those keys uses these.
     static constexpr int kRemoveAdsMarker = 52617;
