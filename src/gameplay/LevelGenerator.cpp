@@ -50,7 +50,6 @@ bool LevelGenerator::timeVideoWatched = false;
 
 namespace {
 
-
 constexpr const char* kTipsContainer = "Canvas/MainMenu/AnimationHolder/RestorantHolder/Tips";
 constexpr const char* kChampionshipMenu = "ChefChampionshipMenu";
 constexpr const char* kPointerState = "IngredientChampionshipWrongIdle";

@@ -20,7 +20,6 @@ namespace gh {
 
 namespace {
 
-
 constexpr const char* kClock = "ClockHolder";
 constexpr const char* kTipsContainer = "Canvas/MainMenu/AnimationHolder/RestorantHolder/Tips";
 constexpr const char* kCoinHolder = "HeaderHolder/CoinHolderlHolder";
