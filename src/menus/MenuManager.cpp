@@ -1,7 +1,11 @@
 #include "menus/MenuManager.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
+#include "gameplay/SceneLookups.h"
+#include "platform/Animator.h"
 #include "platform/Binder.h"
 #include "platform/Button.h"
 #include "platform/Device.h"
@@ -124,6 +128,16 @@ void MenuManager::describe(Binder<MenuManager>& b) {
     b.op("CloseUnlockedPopUpAndStartGoalPopUp", &MenuManager::CloseUnlockedPopUpAndStartGoalPopUp);
     b.sequence("CloseUnlockedPopUp", &MenuManager::CloseUnlockedPopUp);
     b.sequence("ChangeEscapeBool", &MenuManager::ChangeEscapeBool);
+    b.op("StartWorldChooser", &MenuManager::StartWorldChooser);
+    b.op("MoveLeftWorld", &MenuManager::MoveLeftWorld);
+    b.op("MoveRightWorld", &MenuManager::MoveRightWorld);
+    b.op("SelectGameMode", &MenuManager::SelectGameMode);
+    b.op("SetEmptyStateOfWorldChooser", &MenuManager::SetEmptyStateOfWorldChooser);
+    b.op("SetArrivingStateOfWorldChooser", &MenuManager::SetArrivingStateOfWorldChooser);
+    b.op("StartModeOrLevelSelector", &MenuManager::StartModeOrLevelSelector);
+    b.op("PrepareLevels", &MenuManager::PrepareLevels);
+    b.op("LoadLevel", &MenuManager::LoadLevel);
+    b.op("LoadNextLevel", &MenuManager::LoadNextLevel);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -579,6 +593,237 @@ void MenuManager::runBackRow(const BackRow& row) {
         case Level::None: break;
     }
     if (row.next != kUnchanged) popupType = row.next;
+}
+
+// ---------------------------------------------------------------------------------------------
+// World, mode and level selection
+
+namespace {
+constexpr const char* kWorldChooserBody = "Menus/WorldChooserMenu/WorldChooseHolder";
+constexpr const char* kWorldChooserCoins =
+    "Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/HeaderHolder/CoinHolderlHolder/CoinlWorldChooserText";
+constexpr const char* kLevelChooserCoins =
+    "Menus/LevelChooserMenu/LevelsChooseHolder/AnimationHolder/HeaderHolder/CoinHolderlHolder/CoinlLevelsChooserText";
+constexpr const char* kLevelChooserTitle = "Menus/LevelChooserMenu/LevelsChooseHolder/AnimationHolder/LevelChooseText";
+
+void hideBanner() { callIfPresent("AdsManager", "HideBanner", Value(false)); }
+
+void stopMenuMusic() {
+    if (auto* s = sound()) s->Stop_MenuMusic();
+}
+}  // namespace
+
+GameObject* MenuManager::below(const char* path, std::string_view who) {
+    return engine().FindBelow(gameObject(), path, who);
+}
+
+void MenuManager::StartWorldChooser() {
+    constexpr const char* who = "MenuManager.StartWorldChooser";
+    if (GlobalVariables::tutorialPassed) {
+        lookups::playState(below("Menus/MainMenu", who), "Departing", who);
+        setLabel(below(kWorldChooserCoins, who), std::to_string(GlobalVariables::coins), who);
+        return;
+    }
+    hideBanner();
+    GlobalVariables::SceneToLoad = 1;
+    GlobalVariables::currentLevel = 1;
+    startLoadingLevel();
+}
+
+// The loading panel of a career level: the panel's arrival loads the bridge scene.
+void MenuManager::startLoadingLevel() {
+    if (GameObject* loading = below("PopUps/LoadingMenu", "MenuManager.LoadLevel")) ShowMenu(loading);
+    stopMenuMusic();
+    if (auto* s = sound()) s->Play_LoadingArrival();
+}
+
+namespace {
+struct WorldMove {
+    int from, to;
+    const char* state;
+};
+// Left moves the strip to the next world, right to the one before; 0 is world 3.
+constexpr WorldMove kMovesLeft[] = {{1, 2, "WorldsMove1"}, {2, 0, "WorldsMove2"}, {0, 1, "WorldsMove3"}};
+constexpr WorldMove kMovesRight[] = {{1, 0, "WorldsMove3Reverse"}, {2, 1, "WorldsMove1Reverse"}, {0, 2, "WorldsMove2Reverse"}};
+
+const WorldMove* moveFrom(const WorldMove (&moves)[3], int world) {
+    for (const WorldMove& m : moves)
+        if (m.from == world) return &m;
+    return nullptr;
+}
+
+// Applies one strip move; false (logged) for a world number outside 0..2.
+bool moveWorld(const WorldMove (&moves)[3], std::string_view who) {
+    const WorldMove* m = moveFrom(moves, GlobalVariables::numberOfWorldSelected);
+    if (!m) {
+        logger().error("greska u GlobalVariables.numberOfWorld " + std::to_string(GlobalVariables::numberOfWorldSelected));
+        return false;
+    }
+    GlobalVariables::numberOfWorldSelected = m->to;
+    lookups::playState("WorldsHolder", m->state, who);
+    return true;
+}
+}  // namespace
+
+void MenuManager::MoveLeftWorld() {
+    if (moveWorld(kMovesLeft, "MenuManager.MoveLeftWorld"))
+        logger().debug(std::to_string(GlobalVariables::numberOfWorldSelected));
+}
+
+void MenuManager::MoveRightWorld() { moveWorld(kMovesRight, "MenuManager.MoveRightWorld"); }
+
+void MenuManager::SelectGameMode(int numberOfGameMode) {
+    constexpr const char* who = "MenuManager.SelectGameMode";
+    GameObject* deselected = engine().Find("DeselectedHolder", who);
+    GameObject* selected = engine().Find("SelectedHolder", who);
+    if (!deselected || !selected) return;
+    auto show = [&](int mode, bool highlighted) {
+        lookups::setActive(deselected->child(mode), !highlighted);
+        lookups::setActive(selected->child(mode), highlighted);
+    };
+    show(GlobalVariables::GameplayMode, false);
+    show(numberOfGameMode, true);
+    GlobalVariables::GameplayMode = numberOfGameMode;
+}
+
+void MenuManager::SetEmptyStateOfWorldChooser() {
+    constexpr const char* who = "MenuManager.SetEmptyStateOfWorldChooser";
+    lookups::playState(below(kWorldChooserBody, who), "Empty", who);
+}
+
+void MenuManager::SetArrivingStateOfWorldChooser() {
+    constexpr const char* who = "MenuManager.SetArrivingStateOfWorldChooser";
+    lookups::playState(below(kWorldChooserBody, who), "LevelChooseArriving", who);
+}
+
+// World 1 is always open; 2 and 3 open with the unlocked-world count; 0 stands for world 3.
+bool MenuManager::worldPlayable(int world) const {
+    switch (world) {
+        case 1: return true;
+        case 2: return GlobalVariables::numberOfWorldUnlocked >= 2;
+        case 0: return GlobalVariables::numberOfWorldUnlocked == 3;
+        default: return false;
+    }
+}
+
+void MenuManager::shakeLock(int world) {
+    constexpr const char* who = "MenuManager.StartModeOrLevelSelector";
+    if (world == 2) lookups::playState("World2/Locked", "LockedWorldClick", who);
+    else if (world == 0) lookups::playState("World3/Locked", "LockedWorldClick", who);
+}
+
+void MenuManager::StartModeOrLevelSelector() {
+    constexpr const char* who = "MenuManager.StartModeOrLevelSelector";
+    const int world = GlobalVariables::numberOfWorldSelected;
+    if (world < 0 || world > 2) return;
+    const bool playable = worldPlayable(world);
+    switch (GlobalVariables::GameplayMode) {
+        case GlobalVariables::kModeTimeAttack:
+            logger().debug("Pusti TIME-ATTACK mode");
+            stopMenuMusic();
+            if (!playable) break;
+            GlobalVariables::SceneToLoad = 2;
+            if (GameObject* loading = below("PopUps/LoadingMenu", who)) ShowMenu(loading);
+            hideBanner();
+            return;
+        case GlobalVariables::kModeCareer: {
+            setLabel(below(kLevelChooserCoins, who), std::to_string(GlobalVariables::coins), who);
+            if (!playable) break;
+            GameObject* chooser = below("Menus/LevelChooserMenu", who);
+            if (!chooser) return;
+            ShowPopUpMenu(chooser);
+            // The go button cannot know whether the level chooser opens, so the Back state of an
+            // open level chooser is set here, where it does.
+            popupType = 7;
+            const char* titles[] = {"WORLD 3", "WORLD 1", "WORLD 2"};
+            setLabel(below(kLevelChooserTitle, who), titles[world], who);
+            PrepareLevels();
+            return;
+        }
+        case GlobalVariables::kModeChampionship:
+            logger().debug("Pusti SAMPIONAT mode");
+            hideBanner();
+            stopMenuMusic();
+            if (!playable) break;
+            GlobalVariables::SceneToLoad = 3;
+            if (GameObject* loading = below("PopUps/LoadingMenu", who)) ShowPopUpMenu(loading);
+            return;
+        default: return;
+    }
+    shakeLock(world);
+}
+
+float MenuManager::levelGridPosition(int levelIndex) {
+    return kLevelGridTop + kLevelRowStep * static_cast<float>(levelIndex / kLevelsPerRow);
+}
+
+// One level button from its star entry: "-1" locked, "0" open and next to play, "1".."3" stars.
+void MenuManager::showLevelButton(GameObject& button, const std::string& entry) {
+    constexpr const char* who = "MenuManager.PrepareLevels";
+    GameObject* unlocked = button.child(1);
+    GameObject* lockedView = button.child(2);
+    GameObject* starsHolder = unlocked ? engine().FindBelow(*unlocked, "StarsHolder", who) : nullptr;
+    if (starsHolder)
+        for (int s = 0; s < 3; ++s) lookups::setActive(starsHolder->child(s), false);
+    Button* click = button.GetComponent<Button>();
+    if (!click) engine().sceneFault(who, "'" + button.path() + "' has no button");
+    const bool isLocked = entry == "-1";
+    if (click) click->SetInteractable(!isLocked);
+    lookups::setActive(unlocked, !isLocked);
+    lookups::setActive(lockedView, isLocked);
+    if (entry == "0") {
+        lookups::playState(unlocked, "LevelSelectSparkleIdle", who);
+        return;
+    }
+    lookups::playState(unlocked, "New State", who);
+    if (isLocked || !starsHolder) return;
+    const int stars = std::atoi(entry.c_str());
+    for (int s = 0; s < std::min(stars, 3); ++s) lookups::setActive(starsHolder->child(s), true);
+}
+
+void MenuManager::PrepareLevels() {
+    constexpr const char* who = "MenuManager.PrepareLevels";
+    const int world = GlobalVariables::numberOfWorldSelected;
+    GlobalVariables* progress = GlobalVariables::Instance();
+    const std::vector<std::string>* stars = progress ? progress->starsOfWorld(world) : nullptr;
+    int next = 0;
+    if (stars && Levels) {
+        for (int i = 0; i < kLevelsPerWorld; ++i) {
+            if (i >= static_cast<int>(stars->size())) {
+                logger().error("MenuManager.PrepareLevels: world " + std::to_string(world) + " has no star entry for level " +
+                               std::to_string(i + 1));
+                break;
+            }
+            const std::string& entry = (*stars)[i];
+            logger().debug("world " + std::to_string(world) + " level " + std::to_string(i) + ": " + entry);
+            GameObject* button = Levels->child(i);
+            if (!button) break;
+            showLevelButton(*button, entry);
+            if (entry == "0") next = i;
+        }
+    } else if (!Levels) {
+        engine().sceneFault(who, "no level grid 'LevelsHolder' was found at entry");
+    }
+    if (GameObject* content = engine().Find("Content", who)) content->setAnchoredPosition({0.f, levelGridPosition(next)});
+}
+
+void MenuManager::LoadLevel(int lvl) {
+    hideBanner();
+    GlobalVariables::SceneToLoad = 1;
+    GlobalVariables::currentLevel = lvl;
+    startLoadingLevel();
+}
+
+// Drops the gameplay scene's loading curtain; its arrival loads the bridge into the next level.
+void MenuManager::LoadNextLevel() {
+    constexpr const char* who = "MenuManager.LoadNextLevel";
+    GlobalVariables::SceneToLoad = 1;
+    GlobalVariables::currentLevel += 1;
+    GameObject* holder = below("PopUps/LoadingHolder", who);
+    if (!holder) return;
+    holder->SetActive(true);
+    lookups::playState(engine().FindBelow(*holder, "LoadingHolder/AnimationHolder", who), "LoadingGameplayArriving", who);
+    ShowMenu(holder);
 }
 
 }  // namespace gh

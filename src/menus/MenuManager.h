@@ -18,6 +18,7 @@
 // Units: seconds of game time; canvas units for the banner offset. Every reference is a scene
 // object owned by the scene, looked up when the scene starts or at the moment of use.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "menus/Menu.h"
@@ -78,6 +79,33 @@ public:
     void ChangePopUpType(int number);
     void EnableObject(GameObject* obj);
     void DisableObject(GameObject* obj);
+
+    // --- world, mode and level selection ("MainScene"; LoadNextLevel in "GamePlay") ---
+    // Play on the title menu: after the tutorial the title departs (its animation opens the world
+    // chooser); before it, the tutorial level starts at once.
+    void StartWorldChooser();
+    // Move the world strip one card, cyclically 1 → 2 → 3 (0) → 1 and back.
+    void MoveLeftWorld();
+    void MoveRightWorld();
+    // Highlights mode button n (0 championship, 1 career, 2 Time Attack) and makes it GameplayMode.
+    void SelectGameMode(int numberOfGameMode);
+    void SetEmptyStateOfWorldChooser();
+    void SetArrivingStateOfWorldChooser();
+    // The go button: acts on the chosen mode and world (a locked world only shakes its lock).
+    void StartModeOrLevelSelector();
+    // Fills the level grid from the selected world's star record and scrolls to the next level.
+    void PrepareLevels();
+    void LoadLevel(int lvl);
+    void LoadNextLevel();
+
+    // Level grid scroll: rows of five levels, kLevelRowStep canvas units apart, the first row at
+    // kLevelGridTop (the content's anchored y).
+    static constexpr int kLevelsPerWorld = 60;
+    static constexpr int kLevelsPerRow = 5;
+    static constexpr float kLevelGridTop = -1745.f;
+    static constexpr float kLevelRowStep = 294.f;
+    // The anchored y of the level grid's content that shows the row of level index `levelIndex`.
+    static float levelGridPosition(int levelIndex);
 
     // --- the message pop-up "PopUps/PopUpMessage" (the two-text forms are reached from code) ---
     void ShowPopUpMessage(const std::string& messageTitleText, const std::string& messageText);
@@ -157,6 +185,12 @@ private:
     void openMessage();
     bool loadScene(const std::string& levelName);
     static bool pressIfShowing(Component* owner, const char* buttonField);
+
+    GameObject* below(const char* path, std::string_view who);
+    bool worldPlayable(int world) const;
+    void shakeLock(int world);
+    void showLevelButton(GameObject& button, const std::string& entry);
+    void startLoadingLevel();
 };
 
 }  // namespace gh
