@@ -11,9 +11,11 @@
 #include "menus/Menu.h"
 #include "menus/MenuManager.h"
 #include "platform/Button.h"
+#include "platform/Image.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
+#include "presentation/SoundManager.h"
 #include "progress/GlobalVariables.h"
 #include "support/TestEngine.h"
 
@@ -113,6 +115,43 @@ TEST_P(GamePlayMenusTest, BackPausesThenResumesALevelWithAClock) {
     seconds(1.5);
     back();
     expectResumedAndPopUpGone();
+}
+
+// The pause pop-up carries the sound switches: each tap flips its switch, stores both at once and
+// shows or hides its "off" marker; the other switch is left alone.
+TEST_P(GamePlayMenusTest, ThePausePopUpsSoundSwitchesFlipStoreAndShowTheirMarkers) {
+    playing();
+    eng->Find("ButtonPause")->GetComponent<Button>()->click();
+    eng.frames(1, kFrame);
+    const std::string body = "Canvas/PopUps/PopUpPause/AnimationHolder/Body/";
+    auto tap = [&](const char* button) {
+        eng->FindPath(body + button)->GetComponent<Button>()->click();
+        eng.frames(1, kFrame);
+    };
+    auto marker = [&](const char* path) { return eng->FindPath(body + path)->GetComponent<Image>()->enabled(); };
+    SoundManager::soundOn = 1;
+    SoundManager::musicOn = 1;
+
+    tap("ButtonSound");
+    EXPECT_EQ(SoundManager::soundOn, 0);
+    EXPECT_EQ(SoundManager::musicOn, 1);
+    EXPECT_EQ(prefs().GetInt("SoundOn"), 0);
+    EXPECT_EQ(prefs().GetInt("MusicOn"), 1);
+    EXPECT_TRUE(marker("ButtonSound/SoundOnOff"));
+    EXPECT_FALSE(marker("ButtonMusic/MusicOnOff"));
+
+    tap("ButtonMusic");
+    EXPECT_EQ(SoundManager::musicOn, 0);
+    EXPECT_EQ(prefs().GetInt("MusicOn"), 0);
+    EXPECT_TRUE(marker("ButtonMusic/MusicOnOff"));
+
+    tap("ButtonSound");
+    tap("ButtonMusic");
+    EXPECT_EQ(SoundManager::soundOn, 1);
+    EXPECT_EQ(SoundManager::musicOn, 1);
+    EXPECT_FALSE(marker("ButtonSound/SoundOnOff"));
+    EXPECT_FALSE(marker("ButtonMusic/MusicOnOff"));
+    EXPECT_TRUE(pauseOpen()) << "the switches leave the pause pop-up open";
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, GamePlayMenusTest, ::testing::Values(1, 2),
