@@ -82,7 +82,11 @@ void CustomerTimer::StopCustomerTimer() {
     LevelGenerator::customerActive = false;
 }
 
-void CustomerTimer::ContinueCustomerTimer() { StartSequence("TimerDecrease"); }
+// A sequence whose tick is still pending sees the flags set again at its check and carries on; a
+// second one beside it would tick twice a second.
+void CustomerTimer::ContinueCustomerTimer() {
+    if (!isSequenceRunning("TimerDecrease")) StartSequence("TimerDecrease");
+}
 
 void CustomerTimer::ResetCustomerTimer() {
     LevelGenerator::isMadCustomer = false;

@@ -17,7 +17,9 @@
 // goes on while customerActive and gameActive are both set. A tick already waiting when either
 // flag goes off is still applied, and the sequence ends at the check after it; clearing gameActive
 // is how pause and the level-wide freeze suspend the timer, ContinueCustomerTimer how they resume.
-// Every start or continue starts one more sequence; StopCustomerTimer ends all of them.
+// A start starts one more sequence; a continue starts one only when none is running: a resume that
+// comes before the pending tick lets that sequence carry on, so a quick pause and resume never
+// drains the patience twice as fast. StopCustomerTimer ends all of them.
 //
 // Units: seconds of game time; fill amounts 0..1. References (bar image, animator, holders) are
 // scene objects owned by the scene, looked up when the scene starts.
@@ -69,8 +71,8 @@ public:
     void StartCustomerTimer();
     // Ends every tick sequence of this timer and clears customerActive (serving; reset).
     void StopCustomerTimer();
-    // Starts a tick sequence without touching customerActive (resume, end of a freeze or of the tips
-    // tutorial).
+    // Starts a tick sequence, unless one is still running, without touching customerActive (resume,
+    // end of a freeze or of the tips tutorial).
     void ContinueCustomerTimer();
     // Prepares the timer for the next customer: calm, full green bar, the patience of the current
     // power-ups, stopped, and started again in 0.7 s.

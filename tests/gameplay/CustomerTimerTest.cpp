@@ -282,7 +282,7 @@ TEST_F(CustomerTimerTest, ServedWithThreeLeftTheCustomerWasMadUntilTheReset) {
 TEST_F(CustomerTimerTest, StopEndsEveryTickSequenceAtOnce) {
     load("12");
     start();
-    timer_->ContinueCustomerTimer();  // a second sequence side by side
+    timer_->StartCustomerTimer();  // a second sequence side by side
     EXPECT_EQ(timer_->runningSequenceCount(), 2);
     runTo(2.5);
     EXPECT_EQ(timer_->counterTime, 8.f);  // both ticked twice
@@ -352,7 +352,9 @@ TEST_F(CustomerTimerTest, APauseLetsThePendingTickThroughAndNoMore) {
     }
 }
 
-TEST_F(CustomerTimerTest, ResumingBeforeThePendingTickRunsTwoSequencesSideBySide) {
+// A pause and resume within one tick: the sequence whose tick is pending carries on at its own
+// times, one tick a second, and no second sequence joins it.
+TEST_F(CustomerTimerTest, ResumingBeforeThePendingTickKeepsOneSequenceOnItsBeat) {
     load("12");
     start();
     runTo(2.5);
@@ -360,16 +362,20 @@ TEST_F(CustomerTimerTest, ResumingBeforeThePendingTickRunsTwoSequencesSideBySide
     runTo(2.75);
     LevelGenerator::gameActive = true;
     timer_->ContinueCustomerTimer();
-    EXPECT_EQ(timer_->runningSequenceCount(), 2);
+    EXPECT_EQ(timer_->runningSequenceCount(), 1);
+    justBefore(3);
+    EXPECT_EQ(timer_->counterTime, 10.f);
     runTo(3);
     EXPECT_EQ(timer_->counterTime, 9.f);
-    runTo(3.75);
-    EXPECT_EQ(timer_->counterTime, 8.f);
+    justBefore(4);
+    EXPECT_EQ(timer_->counterTime, 9.f) << "no tick in between";
     runTo(4);
-    EXPECT_EQ(timer_->counterTime, 7.f);
-    // The departure comes early and ends both.
-    runTo(7.75);
-    EXPECT_EQ(timer_->counterTime, 12.f);
+    EXPECT_EQ(timer_->counterTime, 8.f);
+    runTo(11.5);
+    EXPECT_EQ(timer_->counterTime, 1.f);
+    EXPECT_EQ(mood(), "CharacterMad");
+    runTo(12);
+    EXPECT_EQ(timer_->counterTime, 12.f) << "the departure resets the counter";
     EXPECT_EQ(mood(), "CharacterMadDeparting");
     EXPECT_EQ(timer_->runningSequenceCount(), 0);
 }
