@@ -3,6 +3,7 @@
 #include "menus/Menu.h"
 #include "menus/MenuManager.h"
 #include "menus/QuickPlay.h"
+#include "menus/Timer.h"
 #include "platform/Binder.h"
 
 namespace gh {
@@ -11,6 +12,7 @@ void registerMenuComponents() {
     registerComponent<Menu>("Menu");
     registerComponent<MenuManager>("MenuManager");
     registerComponent<QuickPlay>("QuickPlay");
+    registerComponent<Timer>("Timer");
 }
 
 }  // namespace gh
