@@ -79,9 +79,10 @@ protected:
         }
         GameObject* start = awaitButton(mode == 1 ? "PopUpGoal" : "PopUpMessage", "AnimationHolder/Body/ButtonStart", 5 * 60);
         ASSERT_NE(start, nullptr) << "the start pop-up never opened";
-        if (mode != 1)
+        if (mode != 1) {
             EXPECT_FALSE(eng_->FindPath("Canvas/PopUps/PopUpMessage/AnimationHolder/Body/ButtonClose")->activeInHierarchy())
                 << "the start message offers no way out but starting";
+        }
         seconds(1.0);  // the pop-up settles
         tap(*start);
         ASSERT_TRUE(LevelGenerator::gameStarted);
