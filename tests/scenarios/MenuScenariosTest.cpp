@@ -1,0 +1,650 @@
+// The menus and the scene chain as a player meets them: the real binary on the shipped data, started
+// at its first scene with a user folder seeded beforehand, driven only through taps, the Back key and
+// reads of the game's state. Buttons are found by what they are bound to (the button whose click
+// runs MenuManager.StartWorldChooser is the Play button wherever the layout puts it), so these
+// scenarios follow the menu contract rather than one layout. Every wait is bounded in frames: a
+// scene that never comes or a level that never ends fails the scenario instead of hanging it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/DriverProcess.h"
+#include "platform/PreferenceStore.h"
+#include "progress/StarRecord.h"
+
+namespace gh::test {
+namespace {
+
+const fs::path kShippedData = fs::path(GH_SOURCE_DIR) / "data";
+
+constexpr const char* kWorldChooser = "/Canvas/Menus/WorldChooserMenu";
+constexpr const char* kLevelChooser = "/Canvas/Menus/LevelChooserMenu";
+constexpr const char* kLevelTitle = "/Canvas/Menus/LevelChooserMenu/LevelsChooseHolder/AnimationHolder/LevelChooseText";
+constexpr const char* kLoadingPanel = "/Canvas/PopUps/LoadingMenu";
+constexpr const char* kWorld2Lock =
+    "/Canvas/Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/WorldsHolder/World2/Locked";
+constexpr const char* kGoalStart = "Canvas/PopUps/PopUpGoal/AnimationHolder/Body/ButtonStart";
+constexpr const char* kWinPanel = "/Canvas/PopUps/WinMenu";
+constexpr const char* kLosePanel = "/Canvas/PopUps/LoseMenu";
+constexpr const char* kWinHome = "/Canvas/PopUps/WinMenu/AnimationHolder/WinHolder/AnimationHolder/ButtonsHolder/ButtonHome";
+constexpr const char* kPausePanel = "/Canvas/PopUps/PopUpPause";
+constexpr const char* kTips = "Canvas/MainMenu/AnimationHolder/RestorantHolder/Tips";
+
+constexpr int kModeChampionship = 0, kModeCareer = 1, kModeTimeAttack = 2;
+
+// The stored progress a run starts with; nothing seeded at all is a fresh install.
+struct Seed {
+    bool tutorialPassed = true;
+    int coins = 0;
+    std::array<StarRecord::World, 3> worlds{StarRecord::initialWorld(), StarRecord::initialWorld(),
+                                            StarRecord::initialWorld()};
+};
+
+// World 1 with the given best stars on its first levels, the level after them open, the rest locked.
+StarRecord::World starredWorld(const std::vector<int>& stars) {
+    StarRecord::World w(StarRecord::kLevelsPerWorld, "-1");
+    for (size_t i = 0; i < stars.size(); ++i) w[i] = std::to_string(stars[i]);
+    if (stars.size() < w.size()) w[stars.size()] = "0";
+    return w;
+}
+
+// `total` stars on world 1: threes, then the remainder, in level order.
+StarRecord::World worldWithStars(int total) {
+    std::vector<int> stars;
+    for (; total > 0; total -= 3) stars.push_back(std::min(total, 3));
+    return starredWorld(stars);
+}
+
+// The real binary on the shipped data in a driver session of its own, from the first scene on.
+class GameRun {
+public:
+    explicit GameRun(const std::optional<Seed>& seed) : user_(uniqueTempDir("menus")) {
+        if (seed) writeSeed(*seed);
+        start();
+    }
+    ~GameRun() {
+        if (pid_ > 0) {
+            send(Json{{"cmd", "quit"}});
+            std::fclose(in_);
+            int status = 0;
+            ::waitpid(pid_, &status, 0);
+            std::fclose(out_);
+        }
+        fs::remove_all(user_);
+        fs::remove(stderrFile());
+    }
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
+
+    Json send(const Json& cmd) {
+        if (!in_) return Json::object();
+        std::fputs((cmd.dump() + "\n").c_str(), in_);
+        std::fflush(in_);
+        std::string line;
+        int c;
+        while ((c = std::fgetc(out_)) != EOF && c != '\n') line.push_back(static_cast<char>(c));
+        Json answer = Json::parse(line, nullptr, false);
+        if (line.empty()) {
+            ADD_FAILURE() << "the game ended instead of answering " << cmd.dump() << "; stderr:\n" << stderrTail();
+            return Json::object();
+        }
+        if (answer.is_discarded() || !answer.value("ok", false)) {
+            ADD_FAILURE() << cmd.dump() << " → " << line;
+            return Json::object();
+        }
+        return answer;
+    }
+
+    // --- reading the game ---
+    std::string scene() { return send({{"cmd", "scene"}}).value("name", ""); }
+    Json get(const std::string& path) { return send({{"cmd", "get"}, {"path", path}}); }
+    bool shown(const std::string& path) { return get(path).value("activeInHierarchy", false); }
+    bool activeSelf(const std::string& path) { return get(path).value("active", false); }
+    std::string animatorState(const std::string& path) {
+        const Json a = get(path).value("animator", Json());
+        return a.is_object() ? a.value("state", "") : "";
+    }
+    Json staticField(const std::string& cls, const std::string& name) {
+        return send({{"cmd", "static"}, {"class", cls}, {"name", name}}).value("value", Json());
+    }
+    Json field(const std::string& path, const std::string& component, const std::string& name) {
+        return send({{"cmd", "field"}, {"path", path}, {"component", component}, {"name", name}}).value("value", Json());
+    }
+    int popupType() { return staticField("MenuManager", "popupType").get<int>(); }
+    std::string storedText(const std::string& key) {
+        const Json p = send({{"cmd", "prefs"}}).value("prefs", Json::object());
+        return p.contains(key) ? p[key].value("value", "") : "";
+    }
+    // Errors and scene faults the game logged since the last call.
+    std::vector<std::string> faults() {
+        const Json a = send({{"cmd", "log"}, {"since", logNext_}});
+        logNext_ = a.value("next", logNext_);
+        std::vector<std::string> found;
+        for (const Json& l : a.value("lines", Json::array())) {
+            const std::string text = l.value("text", "");
+            if (l.value("level", "") == "error" || text.find("Scene fault") != std::string::npos) found.push_back(text);
+        }
+        return found;
+    }
+
+    // --- acting ---
+    void seconds(double s) { send({{"cmd", "advance"}, {"seconds", s}}); }
+    void frames(int n) { send({{"cmd", "advance"}, {"frames", n}}); }
+    Json tap(const std::string& path) { return send({{"cmd", "tap"}, {"path", path}}); }
+    void backKey() {
+        send({{"cmd", "key"}, {"key", "back"}, {"action", "down"}});
+        frames(1);
+        send({{"cmd", "key"}, {"key", "back"}, {"action", "up"}});
+        frames(1);
+    }
+    int call(const std::string& path, const std::string& component, const std::string& op, const Json& arg) {
+        return send({{"cmd", "call"}, {"path", path}, {"component", component}, {"op", op}, {"arg", arg}}).value("calls", 0);
+    }
+    // Runs frame by frame until `done` holds, at most `maxSeconds` of game time; whether it held.
+    bool until(const std::function<bool()>& done, double maxSeconds) {
+        for (int f = 0; f < static_cast<int>(maxSeconds * 60); ++f) {
+            if (done()) return true;
+            frames(1);
+        }
+        return done();
+    }
+    bool reachScene(const std::string& name, double maxSeconds) {
+        return until([&] { return scene() == name; }, maxSeconds);
+    }
+
+    // The path of the first active button of the current scene whose click runs `call` (for
+    // example "MenuManager.StartWorldChooser"), with an argument containing `arg` when one is
+    // given; "" when there is none.
+    std::string buttonBoundTo(const std::string& call, const std::string& arg = "") {
+        const Json root = send({{"cmd", "tree"}});
+        for (const Json& top : root.value("children", Json::array())) {
+            std::string found = findButton(top, "/" + top.value("name", ""), call, arg);
+            if (!found.empty()) return found;
+        }
+        return "";
+    }
+
+private:
+    fs::path stderrFile() const { return user_.string() + ".stderr"; }
+    std::string stderrTail() const {
+        std::ifstream in(stderrFile());
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string all = text.str();
+        return all.size() > 2000 ? all.substr(all.size() - 2000) : all;
+    }
+
+    void writeSeed(const Seed& seed) {
+        PreferenceStore store;
+        ASSERT_TRUE(store.open(user_ / "prefs.json"));
+        store.SetInt("coins", seed.coins);
+        store.SetInt("tutorialPassed", seed.tutorialPassed ? 1 : 0);
+        store.SetString("AllLevels", StarRecord::build(seed.worlds[0], seed.worlds[1], seed.worlds[2]));
+        ASSERT_TRUE(store.Save());
+    }
+
+    void start() {
+        std::signal(SIGPIPE, SIG_IGN);  // a game that died fails the scenario instead of ending it
+        int toChild[2], fromChild[2];
+        ASSERT_EQ(::pipe(toChild), 0);
+        ASSERT_EQ(::pipe(fromChild), 0);
+        const fs::path err = stderrFile();
+        std::vector<std::string> args = {GH_BINARY, "--headless", "--drive", "--seed", "7", "--data-dir", user_.string()};
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(toChild[0], STDIN_FILENO);
+            ::dup2(fromChild[1], STDOUT_FILENO);
+            if (std::FILE* e = std::fopen(err.c_str(), "w")) ::dup2(fileno(e), STDERR_FILENO);
+            ::close(toChild[1]);
+            ::close(fromChild[0]);
+            ::setenv("GH_DATA_DIR", kShippedData.c_str(), 1);
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::close(toChild[0]);
+        ::close(fromChild[1]);
+        in_ = ::fdopen(toChild[1], "w");
+        out_ = ::fdopen(fromChild[0], "r");
+    }
+
+    std::string findButton(const Json& node, const std::string& path, const std::string& call, const std::string& arg) {
+        if (!node.value("active", false)) return "";
+        const Json components = node.value("components", Json::array());
+        if (std::find(components.begin(), components.end(), "Button") != components.end()) {
+            const Json onClick = field(path, "Button", "onClick");
+            for (const Json& entry : onClick.is_array() ? onClick : Json::array())
+                if (entry.value("call", "") == call &&
+                    (arg.empty() || entry.value("arg", "").find(arg) != std::string::npos))
+                    return path;
+        }
+        const Json children = node.value("children", Json::array());
+        for (size_t i = 0; i < children.size(); ++i) {
+            std::string found = findButton(children[i], path + "/#" + std::to_string(i), call, arg);
+            if (!found.empty()) return found;
+        }
+        return "";
+    }
+
+    fs::path user_;
+    pid_t pid_ = 0;
+    std::FILE* in_ = nullptr;
+    std::FILE* out_ = nullptr;
+    int logNext_ = 0;
+};
+
+// The intro (3 s) and the splash (about 6 s) always come first.
+constexpr double kToMainScene = 15.0;
+
+void startAtMainScene(GameRun& run) {
+    ASSERT_EQ(run.scene(), "Intro");
+    ASSERT_TRUE(run.reachScene("Splash", 5.0));
+    ASSERT_TRUE(run.reachScene("MainScene", kToMainScene)) << "stuck in " << run.scene();
+    run.seconds(1.0);  // the title menu's arrival: Play cannot be tapped before it is there
+}
+
+// Play on the title menu; true once the world chooser has opened.
+bool openWorldChooser(GameRun& run) {
+    const std::string play = run.buttonBoundTo("MenuManager.StartWorldChooser");
+    EXPECT_FALSE(play.empty()) << "no button runs StartWorldChooser";
+    if (play.empty()) return false;
+    const Json target = run.get(play).value("path", Json());
+    EXPECT_EQ(run.tap(play).value("button", Json()), target) << "the Play tap reaches another object";
+    return run.until([&] { return run.shown(kWorldChooser); }, 5.0);
+}
+
+// Picks a mode in the open world chooser: a tap on its button, or, when the tap does not take (the
+// championship's button cannot be clicked during its cooldown), the operation the button runs.
+void selectMode(GameRun& run, int mode) {
+    const std::string button = "DeselectedHolder/#" + std::to_string(mode);
+    if (run.shown(button)) run.tap(button);
+    run.frames(1);
+    if (run.staticField("GlobalVariables", "GameplayMode") != mode) {
+        EXPECT_EQ(mode, kModeChampionship) << "the button of mode " << mode << " did not select it";
+        run.call("/Canvas", "MenuManager", "SelectGameMode", mode);
+    }
+    EXPECT_EQ(run.staticField("GlobalVariables", "GameplayMode"), mode);
+    EXPECT_TRUE(run.shown("SelectedHolder/#" + std::to_string(mode))) << "the chosen mode is highlighted";
+}
+
+void tapGo(GameRun& run) {
+    const std::string go = run.buttonBoundTo("MenuManager.StartModeOrLevelSelector");
+    ASSERT_FALSE(go.empty()) << "no button runs StartModeOrLevelSelector";
+    run.tap(go);
+}
+
+// A level button of the open grid (child i of the grid is level i + 1).
+std::string levelButton(int level) {
+    return "LevelsHolder/#" + std::to_string(level - 1);
+}
+
+// Stars shown on a level button of the open grid.
+int starsShown(GameRun& run, int level) {
+    int n = 0;
+    for (int s = 0; s < 3; ++s) n += run.shown(levelButton(level) + "/Unlocked/StarsHolder/#" + std::to_string(s));
+    return n;
+}
+
+// --- playing a level through the driver, as LevelBotTest plays one in process ---
+
+// Taps one tip lying on the counter; false when none can be tapped.
+bool collectTip(GameRun& run) {
+    const int lying = run.get(kTips).value("childCount", 0);
+    for (int k = 0; k < lying; ++k) {
+        const std::string tip = std::string(kTips) + "/#" + std::to_string(k);
+        if (run.get(tip).value("interactable", false) == true) {
+            run.tap(tip);
+            return true;
+        }
+    }
+    return false;
+}
+
+// One move while the level runs: the next item the order still needs, or a tip. False when there
+// is nothing to tap now (between two orders).
+bool serveMove(GameRun& run) {
+    if (collectTip(run)) return true;
+    auto lg = [&](const char* name) { return run.field("LevelGenerator", "LevelGenerator", name); };
+    const Json burger = lg("ingredientsList");
+    const int next = lg("currentIndexOfIngredient").get<int>();
+    std::string slot;
+    if (lg("mainFoodFoodChecked") != true && next < static_cast<int>(burger.size())) {
+        slot = "IngredientsHolder/#" + std::to_string(burger[next].get<int>() - 1) + "/#0";
+    } else if (const Json sides = lg("sideFoodOrders"); lg("sideFoodChecked") != true && !sides.empty()) {
+        slot = "SideFoodsHolder/#" + std::to_string(sides[0].get<int>() - 1) + "/#0";
+    }
+    if (slot.empty() || run.get(slot).value("interactable", false) != true) return false;
+    run.tap(slot);
+    return true;
+}
+
+// From the goal pop-up to the result, bounded by the level's 90 s and the pop-ups around it: true
+// when the win pop-up shows.
+bool playCareerLevelToTheEnd(GameRun& run) {
+    EXPECT_TRUE(run.until([&] { return run.shown(kGoalStart); }, 5.0)) << "the goal pop-up never opened";
+    run.seconds(1.0);  // the pop-up settles
+    run.tap(kGoalStart);
+    for (int budget = (90 + 20) * 60; budget > 0;) {
+        if (run.staticField("LevelGenerator", "gameActive") == true) {
+            const int step = serveMove(run) ? 1 : 2;
+            if (step == 2) run.frames(2);
+            budget -= step;
+            continue;
+        }
+        if (run.shown(kWinPanel) || run.shown(kLosePanel)) return run.shown(kWinPanel);
+        run.frames(6);
+        budget -= 6;
+    }
+    ADD_FAILURE() << "the level never ended";
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TEST(MenuScenarios, AFreshInstallGoesFromTheIntroStraightIntoTheTutorialLevel) {
+    GameRun run(std::nullopt);
+    startAtMainScene(run);
+    EXPECT_FALSE(run.shown(kWorldChooser));
+    const std::string play = run.buttonBoundTo("MenuManager.StartWorldChooser");
+    ASSERT_FALSE(play.empty());
+    run.tap(play);
+    run.frames(1);
+    EXPECT_TRUE(run.shown(kLoadingPanel)) << "the loading panel comes down";
+    EXPECT_FALSE(run.shown(kWorldChooser)) << "the tutorial opens no world chooser";
+    ASSERT_TRUE(run.reachScene("LoadingGamePlayScene", 5.0)) << run.scene();
+    ASSERT_TRUE(run.reachScene("GamePlay", 3.0)) << run.scene();
+    EXPECT_EQ(run.staticField("GlobalVariables", "GameplayMode"), kModeCareer);
+    EXPECT_EQ(run.staticField("GlobalVariables", "numberOfWorldSelected"), 1);
+    EXPECT_EQ(run.staticField("GlobalVariables", "currentLevel"), 1);
+    EXPECT_EQ(run.staticField("GlobalVariables", "SceneToLoad"), 1);
+    EXPECT_EQ(run.staticField("LevelGenerator", "tutorial"), true);
+    // The tutorial points at the first layer of the first order.
+    ASSERT_TRUE(run.until([&] { return run.shown(kGoalStart); }, 5.0));
+    run.seconds(1.0);
+    run.tap(kGoalStart);
+    ASSERT_TRUE(run.until([&] { return !run.field("LevelGenerator", "LevelGenerator", "ingredientsList").empty(); }, 5.0));
+    const int first = run.field("LevelGenerator", "LevelGenerator", "ingredientsList")[0].get<int>();
+    EXPECT_TRUE(run.shown("IngredientsHolder/#" + std::to_string(first - 1) + "/#0/HintArrow"));
+    EXPECT_EQ(run.faults(), std::vector<std::string>{});
+}
+
+TEST(MenuScenarios, AReturningPlayerChoosesALevelWinsItAndFindsTheNextOneSparklingAtHome) {
+    Seed seed;
+    seed.coins = 320;
+    seed.worlds[0] = starredWorld({3, 2});
+    GameRun run(seed);
+    startAtMainScene(run);
+    ASSERT_TRUE(openWorldChooser(run));
+    EXPECT_EQ(run.popupType(), 6);
+    EXPECT_EQ(run.scene(), "MainScene") << "Play after the tutorial stays in the menus";
+    selectMode(run, kModeCareer);
+    EXPECT_EQ(run.staticField("GlobalVariables", "numberOfWorldSelected"), 1);
+    tapGo(run);
+    ASSERT_TRUE(run.until([&] { return run.shown(kLevelChooser); }, 2.0));
+    EXPECT_EQ(run.get(kLevelTitle).value("text", ""), "WORLD 1");
+    EXPECT_EQ(starsShown(run, 1), 3);
+    EXPECT_EQ(starsShown(run, 2), 2);
+    EXPECT_EQ(run.animatorState(levelButton(3) + "/Unlocked"), "LevelSelectSparkleIdle");
+
+    run.seconds(1.0);  // the grid's arrival
+    run.tap(levelButton(3));
+    ASSERT_TRUE(run.reachScene("GamePlay", 6.0)) << run.scene();
+    EXPECT_EQ(run.staticField("GlobalVariables", "currentLevel"), 3);
+    EXPECT_EQ(run.staticField("GlobalVariables", "GameplayMode"), kModeCareer);
+    EXPECT_EQ(run.staticField("LevelGenerator", "tutorial"), false);
+    ASSERT_TRUE(playCareerLevelToTheEnd(run)) << "score " << run.staticField("LevelGenerator", "score");
+
+    const StarRecord::Read stored = StarRecord::read(run.storedText("AllLevels"));
+    int won = 0;
+    ASSERT_TRUE(StarRecord::entryValue(stored.worlds[0][2], won));
+    EXPECT_GE(won, 1);
+    EXPECT_EQ(stored.worlds[0][3], "0") << "level 4 opened";
+
+    run.seconds(2.0);  // the win pop-up's arrival
+    run.tap(kWinHome);
+    ASSERT_TRUE(run.reachScene("MainScene", 10.0)) << run.scene();
+    run.seconds(1.0);
+    ASSERT_TRUE(openWorldChooser(run));
+    selectMode(run, kModeCareer);
+    tapGo(run);
+    ASSERT_TRUE(run.until([&] { return run.shown(kLevelChooser); }, 2.0));
+    EXPECT_EQ(starsShown(run, 3), won);
+    EXPECT_EQ(run.animatorState(levelButton(3) + "/Unlocked"), "New State");
+    EXPECT_EQ(run.animatorState(levelButton(4) + "/Unlocked"), "LevelSelectSparkleIdle");
+    EXPECT_TRUE(run.shown(levelButton(5) + "/#2")) << "level 5 is still locked";
+    EXPECT_EQ(run.faults(), std::vector<std::string>{});
+}
+
+// World 2 opens at 150 stars in every mode: below that the go button only shakes the lock.
+struct LockCase {
+    int stars;
+    int mode;
+    const char* opens;  // the panel that opens, "" for none
+};
+
+TEST(MenuScenarios, WorldTwoStaysLockedBelowOneHundredAndFiftyStarsInEveryMode) {
+    const LockCase cases[] = {
+        {149, kModeCareer, ""},
+        {149, kModeTimeAttack, ""},
+        {149, kModeChampionship, ""},
+        {150, kModeCareer, kLevelChooser},
+        {150, kModeTimeAttack, kLoadingPanel},
+        {150, kModeChampionship, kLoadingPanel},
+    };
+    for (const LockCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stars) + " stars, mode " + std::to_string(c.mode));
+        Seed seed;
+        seed.worlds[0] = worldWithStars(c.stars);
+        GameRun run(seed);
+        startAtMainScene(run);
+        const bool locked = std::string(c.opens).empty();
+        EXPECT_EQ(run.activeSelf(kWorld2Lock), locked) << "the lock overlay at entry";
+        ASSERT_TRUE(openWorldChooser(run));
+        const std::string left = run.buttonBoundTo("MenuManager.MoveLeftWorld");
+        ASSERT_FALSE(left.empty()) << "no world arrow runs MoveLeftWorld";
+        run.tap(left);
+        EXPECT_EQ(run.staticField("GlobalVariables", "numberOfWorldSelected"), 2);
+        run.seconds(1.0);  // the strip's move
+        selectMode(run, c.mode);
+        ASSERT_NE(run.animatorState(kWorld2Lock), "LockedWorldClick");
+        tapGo(run);
+        run.frames(2);
+        if (locked) {
+            EXPECT_EQ(run.animatorState(kWorld2Lock), "LockedWorldClick");
+            run.seconds(3.0);
+            EXPECT_FALSE(run.shown(kLevelChooser));
+            EXPECT_FALSE(run.shown(kLoadingPanel));
+            EXPECT_EQ(run.scene(), "MainScene");
+            EXPECT_EQ(run.popupType(), 6) << "the world chooser is still the open panel";
+        } else {
+            EXPECT_TRUE(run.shown(c.opens));
+            if (c.mode != kModeCareer) {
+                EXPECT_TRUE(run.reachScene("LoadingGamePlayScene", 5.0)) << run.scene();
+            }
+            EXPECT_NE(run.animatorState(kWorld2Lock), "LockedWorldClick");
+            if (c.mode == kModeCareer) {
+                EXPECT_EQ(run.get(kLevelTitle).value("text", ""), "WORLD 2");
+            }
+        }
+        EXPECT_EQ(run.faults(), std::vector<std::string>{});
+    }
+}
+
+TEST(MenuScenarios, TheGridOfAWorldPlayedToLevelTwelveScrollsToLevelThirteenAndLocksTheRest) {
+    Seed seed;
+    seed.worlds[0] = starredWorld({3, 3, 2, 3, 1, 3, 3, 2, 3, 3, 1, 2});
+    GameRun run(seed);
+    startAtMainScene(run);
+    ASSERT_TRUE(openWorldChooser(run));
+    selectMode(run, kModeCareer);
+    tapGo(run);
+    ASSERT_TRUE(run.until([&] { return run.shown(kLevelChooser); }, 2.0));
+    const Json top = Json::array({0.0, -1157.0});
+    EXPECT_EQ(run.get("Content").value("anchoredPosition", Json()), top);
+    run.seconds(1.0);  // the scroll view clamps its content after the layout has run
+    EXPECT_EQ(run.get("Content").value("anchoredPosition", Json()), top) << "the third row stays in view";
+
+    EXPECT_EQ(run.animatorState(levelButton(13) + "/Unlocked"), "LevelSelectSparkleIdle");
+    EXPECT_EQ(run.animatorState(levelButton(12) + "/Unlocked"), "New State");
+    EXPECT_EQ(starsShown(run, 12), 2);
+    for (int level = 14; level <= 60; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        EXPECT_EQ(run.get(levelButton(level)).value("interactable", Json()), false);
+        EXPECT_FALSE(run.shown(levelButton(level) + "/Unlocked"));
+        EXPECT_TRUE(run.shown(levelButton(level) + "/#2"));
+    }
+    for (int level : {14, 15}) {
+        SCOPED_TRACE("tap on level " + std::to_string(level));
+        const Json target = run.get(levelButton(level)).value("path", Json());
+        EXPECT_EQ(run.tap(levelButton(level)).value("button", Json()), target) << "the press reaches the locked button";
+        run.seconds(1.0);
+        EXPECT_FALSE(run.shown(kLoadingPanel));
+        EXPECT_NE(run.staticField("GlobalVariables", "currentLevel"), level);
+        EXPECT_EQ(run.scene(), "MainScene");
+    }
+    run.tap(levelButton(13));
+    run.frames(1);
+    EXPECT_TRUE(run.shown(kLoadingPanel)) << "the open level next to them does load";
+    EXPECT_EQ(run.staticField("GlobalVariables", "currentLevel"), 13);
+    EXPECT_EQ(run.faults(), std::vector<std::string>{});
+}
+
+// --- the Back key on the real main menu and in a career level ---
+
+void openLevelChooser(GameRun& run) {
+    ASSERT_TRUE(openWorldChooser(run));
+    selectMode(run, kModeCareer);
+    tapGo(run);
+    ASSERT_TRUE(run.until([&] { return run.shown(kLevelChooser); }, 2.0));
+}
+
+// Taps the button that opens `panel` (bound to show it, as a pop-up or a menu).
+void openPanelByItsButton(GameRun& run, const std::string& panel) {
+    std::string button = run.buttonBoundTo("MenuManager.ShowPopUpMenu", panel);
+    if (button.empty()) button = run.buttonBoundTo("MenuManager.ShowMenu", panel);
+    ASSERT_FALSE(button.empty()) << "no button opens " << panel;
+    run.tap(button);
+    ASSERT_TRUE(run.until([&] { return run.shown("/Canvas/" + panel); }, 2.0));
+    run.seconds(0.5);
+}
+
+struct BackCase {
+    const char* name;
+    std::function<void(GameRun&)> open;
+    int stateBefore;
+    const char* closes;     // the panel Back closes
+    int stateAfter;
+    const char* staysOpen;  // a panel still open after it, "" for none
+};
+
+TEST(MenuScenarios, TheBackKeyClosesTheMainMenusPanelsOneAtATime) {
+    const BackCase cases[] = {
+        {"level chooser", openLevelChooser, 7, kLevelChooser, 6, kWorldChooser},
+        {"world chooser", [](GameRun& r) { ASSERT_TRUE(openWorldChooser(r)); }, 6, kWorldChooser, 1, ""},
+        {"settings", [](GameRun& r) { openPanelByItsButton(r, "PopUps/PopUpSettings"); }, 4, "/Canvas/PopUps/PopUpSettings", 1, ""},
+        {"shop", [](GameRun& r) { openPanelByItsButton(r, "Menus/ShopHolder"); }, 2, "/Canvas/Menus/ShopHolder", 1, ""},
+    };
+    for (const BackCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Seed seed;
+        seed.worlds[0] = starredWorld({2});
+        GameRun run(seed);
+        startAtMainScene(run);
+        c.open(run);
+        if (HasFatalFailure()) return;
+        run.seconds(1.0);
+        ASSERT_EQ(run.popupType(), c.stateBefore);
+        run.backKey();
+        EXPECT_EQ(run.popupType(), c.stateAfter);
+        EXPECT_TRUE(run.shown(c.closes)) << "the panel plays its closing animation first";
+        run.seconds(1.3);
+        EXPECT_FALSE(run.shown(c.closes));
+        if (*c.staysOpen) {
+            EXPECT_TRUE(run.shown(c.staysOpen));
+        }
+        EXPECT_EQ(run.scene(), "MainScene");
+        EXPECT_EQ(run.faults(), std::vector<std::string>{});
+    }
+}
+
+// Each Back action locks the key for a while (1 s after the level chooser closes): a second press
+// inside it does nothing, one after it acts.
+TEST(MenuScenarios, ASecondBackWithinTheLockTimeDoesNothing) {
+    Seed seed;
+    seed.worlds[0] = starredWorld({2});
+    GameRun run(seed);
+    startAtMainScene(run);
+    openLevelChooser(run);
+    run.seconds(1.0);
+    run.backKey();
+    ASSERT_EQ(run.popupType(), 6);
+    run.seconds(0.5);
+    run.backKey();
+    run.seconds(1.5);
+    EXPECT_EQ(run.popupType(), 6) << "the press inside the lock was ignored";
+    EXPECT_TRUE(run.shown(kWorldChooser));
+    EXPECT_FALSE(run.shown(kLevelChooser));
+    run.backKey();
+    EXPECT_EQ(run.popupType(), 1);
+    run.seconds(1.3);
+    EXPECT_FALSE(run.shown(kWorldChooser));
+    EXPECT_EQ(run.faults(), std::vector<std::string>{});
+}
+
+// In a career level Back opens the pause pop-up and stops the clock; Back again, once its 1.5 s lock
+// is over, closes it and the clock runs on. A press inside the lock leaves the level paused.
+TEST(MenuScenarios, TheBackKeyPausesACareerLevelAndResumesIt) {
+    Seed seed;
+    seed.worlds[0] = starredWorld({2});
+    GameRun run(seed);
+    startAtMainScene(run);
+    openLevelChooser(run);
+    run.seconds(1.0);
+    run.tap(levelButton(2));
+    ASSERT_TRUE(run.reachScene("GamePlay", 6.0)) << run.scene();
+    ASSERT_TRUE(run.until([&] { return run.shown(kGoalStart); }, 5.0));
+    run.seconds(1.0);
+    run.tap(kGoalStart);
+    ASSERT_TRUE(run.until([&] { return run.staticField("LevelGenerator", "gameActive") == true; }, 5.0));
+    run.seconds(2.0);
+    ASSERT_EQ(run.popupType(), 1);
+    auto clock = [&] { return run.field("LevelTimer", "LevelTimer", "counterTime").get<double>(); };
+
+    run.backKey();
+    EXPECT_EQ(run.popupType(), 2);
+    EXPECT_TRUE(run.shown(kPausePanel));
+    EXPECT_EQ(run.field("LevelTimer", "LevelTimer", "isPause"), true);
+    EXPECT_EQ(run.staticField("LevelGenerator", "gameActive"), false);
+    const double paused = clock();
+    run.seconds(0.5);
+    run.backKey();  // inside the lock
+    run.seconds(1.5);
+    EXPECT_EQ(run.popupType(), 2);
+    EXPECT_TRUE(run.shown(kPausePanel));
+    EXPECT_EQ(clock(), paused) << "the clock stands while paused";
+
+    run.backKey();
+    EXPECT_EQ(run.popupType(), 1);
+    EXPECT_EQ(run.field("LevelTimer", "LevelTimer", "isPause"), false);
+    EXPECT_EQ(run.staticField("LevelGenerator", "gameActive"), true);
+    run.seconds(2.0);
+    EXPECT_FALSE(run.shown(kPausePanel));
+    EXPECT_LT(clock(), paused) << "the clock runs again";
+    EXPECT_EQ(run.faults(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace gh::test
