@@ -2,7 +2,6 @@
 
 #include "menus/Menu.h"
 #include "menus/MenuManager.h"
-#include "menus/QuickPlay.h"
 #include "menus/Timer.h"
 #include "platform/Binder.h"
 
@@ -11,7 +10,6 @@ namespace gh {
 void registerMenuComponents() {
     registerComponent<Menu>("Menu");
     registerComponent<MenuManager>("MenuManager");
-    registerComponent<QuickPlay>("QuickPlay");
     registerComponent<Timer>("Timer");
 }
 
