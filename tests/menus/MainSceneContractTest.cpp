@@ -13,10 +13,12 @@
 #include "app/Registration.h"
 #include "menus/Menu.h"
 #include "menus/MenuManager.h"
+#include "menus/Timer.h"
 #include "platform/Animator.h"
 #include "platform/Button.h"
 #include "platform/Canvas.h"
 #include "platform/Image.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/ScrollRect.h"
 #include "platform/Text.h"
@@ -193,12 +195,21 @@ TEST_F(MainSceneContractTest, EveryLookupOfTheMenuCodeFindsItsKindOfObject) {
     ASSERT_TRUE(deselected && selected);
     ASSERT_EQ(deselected->childCount(), 3);
     ASSERT_EQ(selected->childCount(), 3);
-    EXPECT_EQ(deselected->child(0)->name(), "ChefDeselected");
-    EXPECT_FALSE(deselected->child(0)->GetComponent<Button>()->interactable) << "the championship waits for its timer";
-    GameObject* chefBlue = deselected->child(0)->childNamed("ChefBlue");
-    ASSERT_TRUE(chefBlue && chefBlue->GetComponent<Image>());
-    EXPECT_LT(chefBlue->GetComponent<Image>()->color.r, 0.8f) << "grey until the championship opens";
-    EXPECT_TRUE(deselected->child(0)->childNamed("Available")->activeSelf());
+    GameObject* chef = deselected->child(0);
+    EXPECT_EQ(chef->name(), "ChefDeselected");
+    GameObject* chefBlue = chef->childNamed("ChefBlue");
+    GameObject* overlay = chef->childNamed("Available");
+    ASSERT_TRUE(chefBlue && chefBlue->GetComponent<Image>() && overlay);
+    // The cooldown timer drives this tile; with no championship played yet it has opened it.
+    Timer* timer = eng->FindObjectOfType<Timer>(true);
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->ChefDeselected.get(), chef);
+    EXPECT_EQ(timer->Available.get(), overlay);
+    ASSERT_NE(timer->timerText.get(), nullptr);
+    EXPECT_EQ(timer->timerText->gameObject().parent(), overlay) << "the countdown label sits in the overlay";
+    EXPECT_TRUE(chef->GetComponent<Button>()->interactable);
+    EXPECT_FALSE(overlay->activeSelf());
+    EXPECT_EQ(chefBlue->GetComponent<Image>()->color, (Color{1.f, 1.f, 1.f, 1.f}));
     EXPECT_EQ(MenuManager::popupType, 1);
     for (int mode = 0; mode < 3; ++mode) {
         SCOPED_TRACE("mode " + std::to_string(mode));
@@ -401,6 +412,45 @@ TEST_F(MainSceneContractTest, EveryAnimatedObjectHasTheStatesTheCodePlays) {
     EXPECT_EQ(eng->currentSceneName(), "MainScene") << "the curtain comes down first";
     seconds(0.5);
     EXPECT_EQ(eng->currentSceneName(), "LoadingGamePlayScene");
+    EXPECT_EQ(errors(), "");
+}
+
+// A key press reaches a button however it is covered, so each menu's keys are switched on only
+// while that menu is at the front: Space on the title must not start the world chooser again
+// under the level chooser, and the world arrows must not change the world behind the level grid.
+TEST_F(MainSceneContractTest, TheKeysOfAMenuWorkOnlyWhileItIsAtTheFront) {
+    seconds(1.0);  // the title's arrival
+    struct Step {
+        const char* what;
+        Key key;
+        double after;  // seconds run after the press
+        int world;
+        int popupType;
+        const char* title;  // the title menu's state
+        bool levelChooser;
+    };
+    const Step steps[] = {
+        {"Space on the title opens the world chooser", Key::Space, 1.5, 1, 6, "Covered", false},
+        {"Right shows the next world", Key::Right, 0.5, 2, 6, "Covered", false},
+        {"Left shows the world before", Key::Left, 0.5, 1, 6, "Covered", false},
+        {"Space is the go button: the level grid opens", Key::Space, 0.2, 1, 7, "Covered", true},
+        {"Right under the level grid changes nothing", Key::Right, 0.5, 1, 7, "Covered", true},
+        {"Back closes the level grid", Key::Back, 1.5, 1, 6, "Covered", false},
+        {"Right works again", Key::Right, 0.5, 2, 6, "Covered", false},
+        {"Back closes the world chooser and the title comes back", Key::Back, 1.6, 2, 1, "Open", false},
+        {"Space on the title works again", Key::Space, 0.2, 2, 6, "Departing", false},
+    };
+    Animator* title = at("Canvas/Menus/MainMenu")->GetComponent<Animator>();
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        eng->input().queueKeyDown(s.key);
+        eng->input().queueKeyUp(s.key);
+        seconds(s.after);
+        EXPECT_EQ(GlobalVariables::numberOfWorldSelected, s.world);
+        EXPECT_EQ(MenuManager::popupType, s.popupType);
+        EXPECT_EQ(title->currentState(), s.title);
+        EXPECT_EQ(at("Canvas/Menus/LevelChooserMenu")->activeInHierarchy(), s.levelChooser);
+    }
     EXPECT_EQ(errors(), "");
 }
 
