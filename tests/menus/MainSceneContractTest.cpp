@@ -382,7 +382,7 @@ TEST_F(MainSceneContractTest, EveryAnimatedObjectHasTheStatesTheCodePlays) {
         for (const char* s : r.states) EXPECT_TRUE(a->hasState(s)) << s;
     }
 
-    // The strip rests on the world it moved to: the page of that world ends up centred.
+    // The strip rests on the world it moved to (or was put on): the page of that world is centred.
     GameObject* strip = at(kChooser + "WorldsHolder");
     Animator* moves = strip->GetComponent<Animator>();
     menus().ShowPopUpMenu(at("Canvas/Menus/WorldChooserMenu"));
@@ -391,7 +391,8 @@ TEST_F(MainSceneContractTest, EveryAnimatedObjectHasTheStatesTheCodePlays) {
         int world;  // 1..3, the page shown after the move
     };
     for (const Move& m : {Move{"WorldsMove1", 2}, Move{"WorldsMove2", 3}, Move{"WorldsMove3", 1}, Move{"WorldsMove3Reverse", 3},
-                          Move{"WorldsMove2Reverse", 2}, Move{"WorldsMove1Reverse", 1}}) {
+                          Move{"WorldsMove2Reverse", 2}, Move{"WorldsMove1Reverse", 1}, Move{"WorldsRest3", 3},
+                          Move{"WorldsRest2", 2}, Move{"WorldsRest1", 1}}) {
         SCOPED_TRACE(m.state);
         moves->Play(m.state);
         seconds(0.5);
