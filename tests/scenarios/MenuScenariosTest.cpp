@@ -300,15 +300,16 @@ int starsShown(GameRun& run, int level) {
 
 // --- playing a level through the driver, as LevelBotTest plays one in process ---
 
-// Taps one tip lying on the counter; false when none can be tapped.
+// Taps one tip lying on the counter that is not yet on its way to the coins (a tapped tip plays its
+// collect state and ignores further taps); false when there is none.
 bool collectTip(GameRun& run) {
     const int lying = run.get(kTips).value("childCount", 0);
     for (int k = 0; k < lying; ++k) {
         const std::string tip = std::string(kTips) + "/#" + std::to_string(k);
-        if (run.get(tip).value("interactable", false) == true) {
-            run.tap(tip);
-            return true;
-        }
+        if (run.animatorState(tip + "/#0").rfind("TipsCollected", 0) == 0) continue;
+        if (run.get(tip).value("interactable", false) != true) continue;
+        run.tap(tip);
+        return true;
     }
     return false;
 }
@@ -339,8 +340,9 @@ bool playCareerLevelToTheEnd(GameRun& run) {
     run.tap(kGoalStart);
     for (int budget = (90 + 20) * 60; budget > 0;) {
         if (run.staticField("LevelGenerator", "gameActive") == true) {
-            const int step = serveMove(run) ? 1 : 2;
-            if (step == 2) run.frames(2);
+            // A tap runs one frame; with nothing to tap the bot looks again a twelfth of a second later.
+            const int step = serveMove(run) ? 1 : 5;
+            if (step > 1) run.frames(step);
             budget -= step;
             continue;
         }
@@ -390,6 +392,8 @@ TEST(MenuScenarios, AReturningPlayerChoosesALevelWinsItAndFindsTheNextOneSparkli
     ASSERT_TRUE(openWorldChooser(run));
     EXPECT_EQ(run.popupType(), 6);
     EXPECT_EQ(run.scene(), "MainScene") << "Play after the tutorial stays in the menus";
+    EXPECT_EQ(run.get("CoinlWorldChooserText").value("text", ""), "320");
+    EXPECT_EQ(run.get("TextStarsCurrentWorldChooser").value("text", ""), "5");
     selectMode(run, kModeCareer);
     EXPECT_EQ(run.staticField("GlobalVariables", "numberOfWorldSelected"), 1);
     tapGo(run);
@@ -413,11 +417,16 @@ TEST(MenuScenarios, AReturningPlayerChoosesALevelWinsItAndFindsTheNextOneSparkli
     EXPECT_GE(won, 1);
     EXPECT_EQ(stored.worlds[0][3], "0") << "level 4 opened";
 
+    const int coins = run.staticField("GlobalVariables", "coins").get<int>();
+    EXPECT_GT(coins, 320) << "the level's earnings were paid";
+
     run.seconds(2.0);  // the win pop-up's arrival
     run.tap(kWinHome);
     ASSERT_TRUE(run.reachScene("MainScene", 10.0)) << run.scene();
     run.seconds(1.0);
     ASSERT_TRUE(openWorldChooser(run));
+    EXPECT_EQ(run.get("CoinlWorldChooserText").value("text", ""), std::to_string(coins));
+    EXPECT_EQ(run.get("TextStarsCurrentWorldChooser").value("text", ""), std::to_string(5 + won));
     selectMode(run, kModeCareer);
     tapGo(run);
     ASSERT_TRUE(run.until([&] { return run.shown(kLevelChooser); }, 2.0));
