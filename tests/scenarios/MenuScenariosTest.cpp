@@ -32,8 +32,7 @@ constexpr const char* kWorldChooser = "/Canvas/Menus/WorldChooserMenu";
 constexpr const char* kLevelChooser = "/Canvas/Menus/LevelChooserMenu";
 constexpr const char* kLevelTitle = "/Canvas/Menus/LevelChooserMenu/LevelsChooseHolder/AnimationHolder/LevelChooseText";
 constexpr const char* kLoadingPanel = "/Canvas/PopUps/LoadingMenu";
-constexpr const char* kWorld2Lock =
-    "/Canvas/Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/WorldsHolder/World2/Locked";
+constexpr const char* kWorldsHolder = "/Canvas/Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/WorldsHolder";
 constexpr const char* kGoalStart = "Canvas/PopUps/PopUpGoal/AnimationHolder/Body/ButtonStart";
 constexpr const char* kWinPanel = "/Canvas/PopUps/WinMenu";
 constexpr const char* kLosePanel = "/Canvas/PopUps/LoseMenu";
@@ -437,42 +436,56 @@ TEST(MenuScenarios, AReturningPlayerChoosesALevelWinsItAndFindsTheNextOneSparkli
     EXPECT_EQ(run.faults(), std::vector<std::string>{});
 }
 
-// World 2 opens at 150 stars in every mode: below that the go button only shakes the lock.
+// A seed with `total` stars earned in world order: world 1 first, the rest in world 2.
+Seed seedWithStars(int total) {
+    constexpr int kWorldMost = 3 * StarRecord::kLevelsPerWorld;
+    Seed seed;
+    seed.worlds[0] = worldWithStars(std::min(total, kWorldMost));
+    if (total > kWorldMost) seed.worlds[1] = worldWithStars(total - kWorldMost);
+    return seed;
+}
+
+// World 2 opens at 150 stars and world 3 at 310, in every mode: below that the go button only shakes
+// the world's lock. World 2 is one step left of world 1 on the strip, world 3 one step right.
 struct LockCase {
     int stars;
+    int world;  // 2 or 3
     int mode;
     const char* opens;  // the panel that opens, "" for none
 };
 
-TEST(MenuScenarios, WorldTwoStaysLockedBelowOneHundredAndFiftyStarsInEveryMode) {
+TEST(MenuScenarios, AWorldStaysLockedBelowItsStarCountInEveryMode) {
     const LockCase cases[] = {
-        {149, kModeCareer, ""},
-        {149, kModeTimeAttack, ""},
-        {149, kModeChampionship, ""},
-        {150, kModeCareer, kLevelChooser},
-        {150, kModeTimeAttack, kLoadingPanel},
-        {150, kModeChampionship, kLoadingPanel},
+        {149, 2, kModeCareer, ""},
+        {149, 2, kModeTimeAttack, ""},
+        {149, 2, kModeChampionship, ""},
+        {150, 2, kModeCareer, kLevelChooser},
+        {150, 2, kModeTimeAttack, kLoadingPanel},
+        {150, 2, kModeChampionship, kLoadingPanel},
+        {309, 3, kModeCareer, ""},
+        {310, 3, kModeCareer, kLevelChooser},
     };
     for (const LockCase& c : cases) {
-        SCOPED_TRACE(std::to_string(c.stars) + " stars, mode " + std::to_string(c.mode));
-        Seed seed;
-        seed.worlds[0] = worldWithStars(c.stars);
-        GameRun run(seed);
+        SCOPED_TRACE(std::to_string(c.stars) + " stars, world " + std::to_string(c.world) + ", mode " +
+                     std::to_string(c.mode));
+        GameRun run(seedWithStars(c.stars));
         startAtMainScene(run);
+        const std::string lock = std::string(kWorldsHolder) + "/World" + std::to_string(c.world) + "/Locked";
         const bool locked = std::string(c.opens).empty();
-        EXPECT_EQ(run.activeSelf(kWorld2Lock), locked) << "the lock overlay at entry";
+        EXPECT_EQ(run.activeSelf(lock), locked) << "the lock overlay at entry";
         ASSERT_TRUE(openWorldChooser(run));
-        const std::string left = run.buttonBoundTo("MenuManager.MoveLeftWorld");
-        ASSERT_FALSE(left.empty()) << "no world arrow runs MoveLeftWorld";
-        run.tap(left);
-        EXPECT_EQ(run.staticField("GlobalVariables", "numberOfWorldSelected"), 2);
+        const std::string arrow = run.buttonBoundTo(c.world == 2 ? "MenuManager.MoveLeftWorld" : "MenuManager.MoveRightWorld");
+        ASSERT_FALSE(arrow.empty()) << "no world arrow leads to world " << c.world;
+        run.tap(arrow);
+        const int selected = c.world == 3 ? 0 : c.world;  // world 3 is counted as 0
+        EXPECT_EQ(run.staticField("GlobalVariables", "numberOfWorldSelected"), selected);
         run.seconds(1.0);  // the strip's move
         selectMode(run, c.mode);
-        ASSERT_NE(run.animatorState(kWorld2Lock), "LockedWorldClick");
+        ASSERT_NE(run.animatorState(lock), "LockedWorldClick");
         tapGo(run);
         run.frames(2);
         if (locked) {
-            EXPECT_EQ(run.animatorState(kWorld2Lock), "LockedWorldClick");
+            EXPECT_EQ(run.animatorState(lock), "LockedWorldClick");
             run.seconds(3.0);
             EXPECT_FALSE(run.shown(kLevelChooser));
             EXPECT_FALSE(run.shown(kLoadingPanel));
@@ -480,12 +493,12 @@ TEST(MenuScenarios, WorldTwoStaysLockedBelowOneHundredAndFiftyStarsInEveryMode) 
             EXPECT_EQ(run.popupType(), 6) << "the world chooser is still the open panel";
         } else {
             EXPECT_TRUE(run.shown(c.opens));
-            if (c.mode != kModeCareer) {
-                EXPECT_TRUE(run.reachScene("LoadingGamePlayScene", 5.0)) << run.scene();
-            }
-            EXPECT_NE(run.animatorState(kWorld2Lock), "LockedWorldClick");
+            EXPECT_NE(run.animatorState(lock), "LockedWorldClick");
             if (c.mode == kModeCareer) {
-                EXPECT_EQ(run.get(kLevelTitle).value("text", ""), "WORLD 2");
+                EXPECT_EQ(run.get(kLevelTitle).value("text", ""), "WORLD " + std::to_string(c.world));
+            } else {
+                EXPECT_EQ(run.staticField("GlobalVariables", "SceneToLoad"), c.mode == kModeTimeAttack ? 2 : 3);
+                EXPECT_TRUE(run.reachScene("LoadingGamePlayScene", 5.0)) << run.scene();
             }
         }
         EXPECT_EQ(run.faults(), std::vector<std::string>{});
