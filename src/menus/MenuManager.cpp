@@ -26,6 +26,7 @@ namespace {
 constexpr const char* kMessagePanel = "PopUps/PopUpMessage";
 constexpr const char* kMessageTitle = "PopUps/PopUpMessage/AnimationHolder/Body/HeaderHolder/TextHeader";
 constexpr const char* kMessageText = "PopUps/PopUpMessage/AnimationHolder/Body/ContentHolder/TextBG/TextMessage";
+constexpr const char* kWorldsHolder = "Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/WorldsHolder";
 constexpr const char* kWorlds = "Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/WorldsHolder/";
 
 // A component of a later subsystem, found by its object's name and its type name; null, without a
@@ -691,9 +692,21 @@ void MenuManager::SetEmptyStateOfWorldChooser() {
     lookups::playState(below(kWorldChooserBody, who), "Empty", who);
 }
 
+// The strip's animator starts on world 1 whenever the chooser is switched on again, while the
+// selected world lives on for the run (and a level left in world 2 comes home to world 2); the
+// arriving chooser is therefore put on the selected world's card, or the go button would act on a
+// world the player cannot see.
 void MenuManager::SetArrivingStateOfWorldChooser() {
     constexpr const char* who = "MenuManager.SetArrivingStateOfWorldChooser";
     lookups::playState(below(kWorldChooserBody, who), "LevelChooseArriving", who);
+    const char* rest = nullptr;
+    switch (GlobalVariables::numberOfWorldSelected) {
+        case 1: rest = "WorldsRest1"; break;
+        case 2: rest = "WorldsRest2"; break;
+        case 0: rest = "WorldsRest3"; break;
+        default: return;
+    }
+    lookups::playState(below(kWorldsHolder, who), rest, who);
 }
 
 // World 1 is always open; 2 and 3 open with the unlocked-world count; 0 stands for world 3.

@@ -169,6 +169,23 @@ TEST_F(WorldSelectionTest, TheWorldStripMovesCyclicallyBothWays) {
     EXPECT_NE(errorsSinceEntry().find("greska u GlobalVariables.numberOfWorld 7"), std::string::npos);
 }
 
+// The strip's animator starts on world 1 each time the chooser is switched on; the chooser must
+// still open on the world the go button will act on (the selection lives on for the run).
+TEST_F(WorldSelectionTest, TheChooserOpensAgainOnTheSelectedWorld) {
+    struct Case {
+        int world;
+        const char* rest;
+    };
+    for (const Case& c : {Case{2, "WorldsRest2"}, Case{0, "WorldsRest3"}, Case{1, "WorldsRest1"}}) {
+        SCOPED_TRACE(c.rest);
+        MenuManager& mm = enter();
+        GlobalVariables::numberOfWorldSelected = c.world;
+        openWorldChooser(mm);
+        EXPECT_EQ(state(kChooser + "WorldsHolder"), c.rest);
+    }
+    EXPECT_EQ(errorsSinceEntry(), "");
+}
+
 TEST_F(WorldSelectionTest, TheModeRowsHighlightExactlyTheChosenMode) {
     MenuManager& mm = enter();
     openWorldChooser(mm);
