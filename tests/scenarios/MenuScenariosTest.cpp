@@ -401,6 +401,7 @@ TEST(MenuScenarios, AReturningPlayerChoosesALevelWinsItAndFindsTheNextOneSparkli
     EXPECT_EQ(starsShown(run, 1), 3);
     EXPECT_EQ(starsShown(run, 2), 2);
     EXPECT_EQ(run.animatorState(levelButton(3) + "/Unlocked"), "LevelSelectSparkleIdle");
+    EXPECT_EQ(run.get("Content").value("anchoredPosition", Json()), Json::array({0.0, -1745.0})) << "the first row";
 
     run.seconds(1.0);  // the grid's arrival
     run.tap(levelButton(3));
@@ -598,6 +599,13 @@ TEST(MenuScenarios, TheBackKeyClosesTheMainMenusPanelsOneAtATime) {
             EXPECT_TRUE(run.shown(c.staysOpen));
         }
         EXPECT_EQ(run.scene(), "MainScene");
+        // What is left at the front takes taps again: the title's Play, the world chooser's go button.
+        if (c.stateAfter == 1) {
+            EXPECT_TRUE(openWorldChooser(run)) << "Play works again";
+        } else {
+            tapGo(run);
+            EXPECT_TRUE(run.until([&] { return run.shown(kLevelChooser); }, 2.0)) << "go works again";
+        }
         EXPECT_EQ(run.faults(), std::vector<std::string>{});
     }
 }
