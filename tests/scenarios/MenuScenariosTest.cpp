@@ -611,7 +611,7 @@ TEST(MenuScenarios, TheBackKeyClosesTheMainMenusPanelsOneAtATime) {
 }
 
 // Each Back action locks the key for a while (1 s after the level chooser closes): a second press
-// inside it does nothing, one after it acts.
+// inside it does nothing, one after it acts; on the title menu Back has nothing to close.
 TEST(MenuScenarios, ASecondBackWithinTheLockTimeDoesNothing) {
     Seed seed;
     seed.worlds[0] = starredWorld({2});
@@ -631,6 +631,14 @@ TEST(MenuScenarios, ASecondBackWithinTheLockTimeDoesNothing) {
     EXPECT_EQ(run.popupType(), 1);
     run.seconds(1.3);
     EXPECT_FALSE(run.shown(kWorldChooser));
+    // On the title itself, once the 1.5 s lock of the world chooser's close is over, Back does nothing.
+    run.seconds(0.5);
+    run.backKey();
+    run.seconds(1.5);
+    EXPECT_EQ(run.popupType(), 1);
+    EXPECT_FALSE(run.shown(kWorldChooser));
+    EXPECT_FALSE(run.shown(kLoadingPanel));
+    EXPECT_EQ(run.scene(), "MainScene");
     EXPECT_EQ(run.faults(), std::vector<std::string>{});
 }
 
