@@ -14,6 +14,7 @@
 #include "platform/Animator.h"
 #include "platform/Button.h"
 #include "platform/EventSystem.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Text.h"
@@ -311,6 +312,47 @@ TEST_F(WorldSelectionTest, TheGridScrollsToTheRowOfTheLastOpenLevel) {
         seconds(0.3);
         EXPECT_FLOAT_EQ(eng->Find("Content")->anchoredPosition().y, c.y);
     }
+}
+
+// On a desktop the grid scrolls with the wheel and by dragging, inside the same range the scroll
+// view keeps to; a drag that ends on a level button loads nothing.
+TEST_F(WorldSelectionTest, TheGridScrollsByWheelAndDragWithinItsRange) {
+    MenuManager& mm = enter(worldWith(20));  // levels 1-21 open
+    openWorldChooser(mm);
+    GlobalVariables::numberOfWorldSelected = 1;
+    mm.SelectGameMode(1);
+    mm.StartModeOrLevelSelector();
+    seconds(0.5);
+    GameObject* content = eng->Find("Content");
+    ASSERT_NE(content, nullptr);
+    ASSERT_FLOAT_EQ(content->anchoredPosition().y, -1745.f + 294.f * 4);
+    GameObject* viewport = content->parent();
+    ASSERT_NE(viewport, nullptr);
+    const Vec2 middle = viewport->worldCenter();
+    using Kind = Input::PointerEvent::Kind;
+    auto pointer = [&](Kind kind, Vec2 at, Vec2 wheel = {}) {
+        eng->input().queuePointer({kind, at, wheel});
+        eng.frames(1, kFrame);
+    };
+
+    pointer(Kind::Wheel, middle, {0.f, 2.f});  // two notches away from the user: up the list
+    EXPECT_LT(content->anchoredPosition().y, -1745.f + 294.f * 4);
+    pointer(Kind::Wheel, middle, {0.f, 50.f});
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, -1745.f) << "the top holds";
+    const Vec2 level8 = levelButton(8)->worldCenter();
+    ASSERT_TRUE(levelButton(8)->GetComponent<Button>()->interactable);
+    ASSERT_EQ(gh::buttonAt(level8), levelButton(8));
+
+    pointer(Kind::Press, level8);
+    for (int step = 1; step <= 10; ++step) pointer(Kind::Move, level8 + Vec2{0.f, 30.f * step});
+    pointer(Kind::Release, level8 + Vec2{0.f, 300.f});
+    EXPECT_GT(content->anchoredPosition().y, -1745.f + 100.f) << "dragging up moves the list up";
+    seconds(1.0);
+    EXPECT_EQ(eng->currentSceneName(), "MainScene");
+    EXPECT_FALSE(active("Canvas/PopUps/LoadingMenu")) << "a drag that began on a level is not a tap on it";
+
+    for (int i = 0; i < 40; ++i) pointer(Kind::Wheel, middle, {0.f, -10.f});
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, 1745.f) << "the bottom holds";
 }
 
 TEST_F(WorldSelectionTest, ALevelButtonLoadsItsLevelOverTheBridge) {
