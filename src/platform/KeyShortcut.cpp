@@ -4,6 +4,7 @@
 #include "platform/Button.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
+#include "platform/EventSystem.h"
 #include "platform/Text.h"
 
 namespace gh {
@@ -26,6 +27,9 @@ void KeyShortcut::describe(Binder<KeyShortcut>& b) {
 bool KeyShortcut::press() {
     Button* button = gameObject().GetComponent<Button>();
     if (!button || !button->isActiveAndEnabled() || !button->interactable) return false;
+    // A key is a tap at the button's centre: a pop-up or menu lying over the button takes it, as it
+    // would take the finger.
+    if (buttonAt(gameObject().worldCenter()) != &gameObject()) return false;
     button->click();
     return true;
 }

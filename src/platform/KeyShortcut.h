@@ -1,7 +1,7 @@
 #pragma once
 // KeyShortcut: lets a key press tap the Button on the same object, for players with a keyboard. The
 // press goes through Button::click(), so it does exactly what a tap does, and only while the button
-// could be tapped (active and interactable). `label`, when set, shows the key's name and is shown only
+// could be tapped: active, interactable and not covered (a tap at its centre would reach it). `label`, when set, shows the key's name and is shown only
 // where the device has a keyboard.
 #include <string>
 

@@ -12,9 +12,11 @@
 namespace gh {
 namespace {
 
+// "Cover" is a pop-up that can lie over the slot (drawn after it), switched on by the cases.
 constexpr const char* kScene = R"(<scene name="Keys"><object name="Canvas"><Canvas/>
   <object name="Slot" size="100,100"><Image/><Button/><KeyShortcut key="7" label="Canvas/Slot/Cap"/>
     <object name="Cap" size="40,40"><Text text=""/></object></object>
+  <object name="Cover" size="300,300" active="false"><Image/></object>
 </object></scene>)";
 
 class KeyShortcutTest : public ::testing::Test {
@@ -31,12 +33,14 @@ TEST_F(KeyShortcutTest, KeyDownClicksTheButtonOnlyWhileItCanBeTapped) {
         bool active;
         Key key;
         int clicks;
+        bool covered = false;
     };
     const Case cases[] = {
         {"its key", true, true, Key::Num7, 1},
         {"another key", true, true, Key::Num8, 0},
         {"not interactable", false, true, Key::Num7, 0},
         {"inactive", true, false, Key::Num7, 0},
+        {"under a pop-up", true, true, Key::Num7, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -46,6 +50,7 @@ TEST_F(KeyShortcutTest, KeyDownClicksTheButtonOnlyWhileItCanBeTapped) {
         button()->interactable = c.interactable;
         eng.frames(1);
         eng->FindPath("Canvas/Slot")->SetActive(c.active);
+        eng->FindPath("Canvas/Cover")->SetActive(c.covered);
         eng->input().queueKeyDown(c.key);
         eng.frames(1);
         eng->input().queueKeyUp(c.key);
