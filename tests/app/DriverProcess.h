@@ -101,19 +101,22 @@ inline std::vector<Json> parseAnswers(const std::string& out) {
     return answers;
 }
 
-// A live driver session over pipes.
+// A live driver session over pipes. By default on the fixture data, starting in "DriverFixture"; an
+// empty `scene` starts at the build's first scene, `dataDir` names another data folder (the shipped
+// one for scenarios).
 class DriverProcess {
 public:
     explicit DriverProcess(const fs::path& userDir, std::vector<std::string> extraFlags = {},
-                           const std::string& scene = "DriverFixture") {
+                           const std::string& scene = "DriverFixture", const fs::path& dataDir = fixtureDataDir()) {
         std::signal(SIGPIPE, SIG_IGN);  // a child that died must fail the test, not kill it
         int toChild[2], fromChild[2];
         EXPECT_EQ(::pipe(toChild), 0);
         EXPECT_EQ(::pipe(fromChild), 0);
         errFile_ = userDir.parent_path() / (userDir.filename().string() + ".stderr");
-        std::vector<std::string> args = {GH_BINARY, "--headless", "--drive", "--scene", scene, "--data-dir",
-                                         userDir.string()};
+        std::vector<std::string> args = {GH_BINARY, "--headless", "--drive", "--data-dir", userDir.string()};
+        if (!scene.empty()) args.insert(args.end(), {"--scene", scene});
         args.insert(args.end(), extraFlags.begin(), extraFlags.end());
+        const std::string data = dataDir.string();
         pid_ = ::fork();
         if (pid_ == 0) {
             ::dup2(toChild[0], STDIN_FILENO);
@@ -122,7 +125,7 @@ public:
             if (err) ::dup2(fileno(err), STDERR_FILENO);
             ::close(toChild[1]);
             ::close(fromChild[0]);
-            ::setenv("GH_DATA_DIR", fixtureDataDir().c_str(), 1);
+            ::setenv("GH_DATA_DIR", data.c_str(), 1);
             std::vector<char*> argv;
             for (auto& a : args) argv.push_back(a.data());
             argv.push_back(nullptr);

@@ -5,18 +5,12 @@
 // scenarios follow the menu contract rather than one layout. Every wait is bounded in frames: a
 // scene that never comes or a level that never ends fails the scenario instead of hanging it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <csignal>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -69,38 +63,22 @@ StarRecord::World worldWithStars(int total) {
 // The real binary on the shipped data in a driver session of its own, from the first scene on.
 class GameRun {
 public:
-    explicit GameRun(const std::optional<Seed>& seed) : user_(uniqueTempDir("menus")) {
-        if (seed) writeSeed(*seed);
-        start();
-    }
+    explicit GameRun(const std::optional<Seed>& seed) : user_(seededUserDir(seed)), game_(user_, {"--seed", "7"}, "", kShippedData) {}
     ~GameRun() {
-        if (pid_ > 0) {
-            send(Json{{"cmd", "quit"}});
-            std::fclose(in_);
-            int status = 0;
-            ::waitpid(pid_, &status, 0);
-            std::fclose(out_);
-        }
+        game_.send(Json{{"cmd", "quit"}});
+        game_.finish();
         fs::remove_all(user_);
-        fs::remove(stderrFile());
+        fs::remove(user_.string() + ".stderr");
     }
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;
 
+    // One command; a missing or failed answer fails the scenario (and reads as an empty object).
     Json send(const Json& cmd) {
-        if (!in_) return Json::object();
-        std::fputs((cmd.dump() + "\n").c_str(), in_);
-        std::fflush(in_);
-        std::string line;
-        int c;
-        while ((c = std::fgetc(out_)) != EOF && c != '\n') line.push_back(static_cast<char>(c));
-        Json answer = Json::parse(line, nullptr, false);
-        if (line.empty()) {
-            ADD_FAILURE() << "the game ended instead of answering " << cmd.dump() << "; stderr:\n" << stderrTail();
-            return Json::object();
-        }
-        if (answer.is_discarded() || !answer.value("ok", false)) {
-            ADD_FAILURE() << cmd.dump() << " → " << line;
+        const Json answer = game_.send(cmd);
+        if (answer.is_null()) return Json::object();
+        if (!answer.is_object() || !answer.value("ok", false)) {
+            ADD_FAILURE() << cmd.dump() << " → " << answer.dump();
             return Json::object();
         }
         return answer;
@@ -176,49 +154,17 @@ public:
     }
 
 private:
-    fs::path stderrFile() const { return user_.string() + ".stderr"; }
-    std::string stderrTail() const {
-        std::ifstream in(stderrFile());
-        std::stringstream text;
-        text << in.rdbuf();
-        const std::string all = text.str();
-        return all.size() > 2000 ? all.substr(all.size() - 2000) : all;
-    }
-
-    void writeSeed(const Seed& seed) {
+    // A new user folder holding the seeded preference store (none for a fresh install).
+    static fs::path seededUserDir(const std::optional<Seed>& seed) {
+        const fs::path dir = uniqueTempDir("menus");
+        if (!seed) return dir;
         PreferenceStore store;
-        ASSERT_TRUE(store.open(user_ / "prefs.json"));
-        store.SetInt("coins", seed.coins);
-        store.SetInt("tutorialPassed", seed.tutorialPassed ? 1 : 0);
-        store.SetString("AllLevels", StarRecord::build(seed.worlds[0], seed.worlds[1], seed.worlds[2]));
-        ASSERT_TRUE(store.Save());
-    }
-
-    void start() {
-        std::signal(SIGPIPE, SIG_IGN);  // a game that died fails the scenario instead of ending it
-        int toChild[2], fromChild[2];
-        ASSERT_EQ(::pipe(toChild), 0);
-        ASSERT_EQ(::pipe(fromChild), 0);
-        const fs::path err = stderrFile();
-        std::vector<std::string> args = {GH_BINARY, "--headless", "--drive", "--seed", "7", "--data-dir", user_.string()};
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(toChild[0], STDIN_FILENO);
-            ::dup2(fromChild[1], STDOUT_FILENO);
-            if (std::FILE* e = std::fopen(err.c_str(), "w")) ::dup2(fileno(e), STDERR_FILENO);
-            ::close(toChild[1]);
-            ::close(fromChild[0]);
-            ::setenv("GH_DATA_DIR", kShippedData.c_str(), 1);
-            std::vector<char*> argv;
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-        ::close(toChild[0]);
-        ::close(fromChild[1]);
-        in_ = ::fdopen(toChild[1], "w");
-        out_ = ::fdopen(fromChild[0], "r");
+        EXPECT_TRUE(store.open(dir / "prefs.json"));
+        store.SetInt("coins", seed->coins);
+        store.SetInt("tutorialPassed", seed->tutorialPassed ? 1 : 0);
+        store.SetString("AllLevels", StarRecord::build(seed->worlds[0], seed->worlds[1], seed->worlds[2]));
+        EXPECT_TRUE(store.Save());
+        return dir;
     }
 
     std::string findButton(const Json& node, const std::string& path, const std::string& call, const std::string& arg) {
@@ -240,9 +186,7 @@ private:
     }
 
     fs::path user_;
-    pid_t pid_ = 0;
-    std::FILE* in_ = nullptr;
-    std::FILE* out_ = nullptr;
+    DriverProcess game_;
     int logNext_ = 0;
 };
 
