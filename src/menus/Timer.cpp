@@ -36,30 +36,6 @@ std::string floatText(double f) {
     return ec == std::errc() ? std::string(buf, end) : std::string("?");
 }
 
-std::string storeName() {
-    const auto& file = prefs().file();
-    return file.empty() ? std::string("preferences") : file.string();
-}
-
-void reportBadValue(std::string_view key, const std::string& problem) {
-    logger().error(storeName() + ": \"" + std::string(key) + "\": " + problem);
-}
-
-const PreferenceStore::Entry* storedEntry(const std::string& key) {
-    const auto& entries = prefs().entries();
-    auto it = entries.find(key);
-    return it == entries.end() ? nullptr : &it->second;
-}
-
-std::string describeEntry(const PreferenceStore::Entry& e) {
-    switch (e.type) {
-        case PreferenceStore::Type::Int: return "the int " + std::to_string(e.i);
-        case PreferenceStore::Type::Float: return "the float " + floatText(e.f);
-        case PreferenceStore::Type::Text: return "the text '" + e.s + "'";
-    }
-    return "a value";
-}
-
 // A finite number held by an int or a text entry (a float entry is the caller's business).
 std::optional<float> numberIn(const PreferenceStore::Entry& e) {
     if (e.type == PreferenceStore::Type::Int) return static_cast<float>(e.i);
@@ -116,7 +92,7 @@ void Timer::Start() {
         return;
     }
 
-    const PreferenceStore::Entry* quit = storedEntry(kVremeQuit);
+    const PreferenceStore::Entry* quit = prefs().find(kVremeQuit);
     previousDateTimeString = quit && quit->type == PreferenceStore::Type::Text ? quit->s : std::string();
     currentDateTimeString = formatDateTime(gh::clock().now());
     counterTime = storedCooldown();
@@ -141,20 +117,20 @@ void Timer::Start() {
 }
 
 float Timer::storedCooldown() {
-    const PreferenceStore::Entry* e = storedEntry(kChefTimer);
+    const PreferenceStore::Entry* e = prefs().find(kChefTimer);
     if (!e) return 0.f;
     float value = 0.f;
     if (e->type == PreferenceStore::Type::Float && std::isfinite(e->f)) {
         value = e->f;
     } else if (std::optional<float> n = numberIn(*e)) {
-        reportBadValue(kChefTimer, "holds " + describeEntry(*e) + ", not a float; read as " + floatText(*n));
+        prefs().reportBadValue(kChefTimer, "holds " + PreferenceStore::describe(*e) + ", not a float; read as " + floatText(*n));
         value = *n;
     } else {
-        reportBadValue(kChefTimer, "holds " + describeEntry(*e) + ", not a finite number of seconds; the cooldown counts as over");
+        prefs().reportBadValue(kChefTimer, "holds " + PreferenceStore::describe(*e) + ", not a finite number of seconds; the cooldown counts as over");
         return 0.f;
     }
     if (value > kCooldownSeconds) {
-        reportBadValue(kChefTimer, "holds " + describeEntry(*e) + ", more than a cooldown of " +
+        prefs().reportBadValue(kChefTimer, "holds " + PreferenceStore::describe(*e) + ", more than a cooldown of " +
                                        floatText(kCooldownSeconds) + " s; cut to that");
         value = kCooldownSeconds;
     }
@@ -168,17 +144,17 @@ double Timer::elapsedSinceSave() const {
                        ", which cannot be read back as a date-time; no time is counted as passed");
         return 0;
     }
-    const PreferenceStore::Entry* quit = storedEntry(kVremeQuit);
+    const PreferenceStore::Entry* quit = prefs().find(kVremeQuit);
     const std::optional<DateTime> then = quit ? parseDateTime(previousDateTimeString) : std::nullopt;
     if (!then) {
-        reportBadValue(kVremeQuit, (quit ? "holds " + describeEntry(*quit) : std::string("is absent")) +
+        prefs().reportBadValue(kVremeQuit, (quit ? "holds " + PreferenceStore::describe(*quit) : std::string("is absent")) +
                                        ", not a date-time like 2026-12-23T10:00:00; no time is counted as passed");
         return 0;
     }
     const double elapsed = *now - *then;
     if (elapsed < 0) {
         // The device clock was set back since the save: the cooldown must not grow from that.
-        reportBadValue(kVremeQuit, "holds " + previousDateTimeString + ", later than now (" + currentDateTimeString +
+        prefs().reportBadValue(kVremeQuit, "holds " + previousDateTimeString + ", later than now (" + currentDateTimeString +
                                        "); no time is counted as passed");
         return 0;
     }

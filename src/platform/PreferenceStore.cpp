@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <bit>
+#include <charconv>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -432,6 +433,30 @@ bool PreferenceStore::Save() {
 PreferenceStore& prefs() {
     static PreferenceStore instance;
     return instance;
+}
+
+const PreferenceStore::Entry* PreferenceStore::find(const std::string& key) const {
+    auto it = entries_.find(key);
+    return it == entries_.end() ? nullptr : &it->second;
+}
+
+std::string PreferenceStore::describe(const Entry& e) {
+    switch (e.type) {
+        case Type::Int: return "the int " + std::to_string(e.i);
+        case Type::Float: {
+            char buf[32];
+            auto [end, ec] = std::to_chars(buf, buf + sizeof buf, e.f);
+            return "the float " + (ec == std::errc() ? std::string(buf, end) : std::string("?"));
+        }
+        case Type::Text: return "the text '" + e.s + "'";
+    }
+    return "a value";
+}
+
+std::string PreferenceStore::name() const { return file_.empty() ? std::string("preferences") : file_.string(); }
+
+void PreferenceStore::reportBadValue(std::string_view key, std::string_view problem) const {
+    logger().error(name() + ": \"" + std::string(key) + "\": " + std::string(problem));
 }
 
 }  // namespace gh

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace gh {
 
@@ -64,6 +65,16 @@ public:
 
     const std::map<std::string, Entry>& entries() const { return entries_; }
     const std::filesystem::path& file() const { return file_; }
+
+    // The entry stored under `key`, or null.
+    const Entry* find(const std::string& key) const;
+    // An entry as log lines quote it: "the int 3", "the float 2.5", "the text 'x'".
+    static std::string describe(const Entry& e);
+    // Logs one error about the value under `key`: <file>: "<key>": <problem> (the file's path, or
+    // "preferences" while the store has none).
+    void reportBadValue(std::string_view key, std::string_view problem) const;
+    // The store's file path as text, or "preferences" while it has none.
+    std::string name() const;
 
 private:
     void put(const std::string& k, Entry e);

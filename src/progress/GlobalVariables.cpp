@@ -46,28 +46,10 @@ constexpr const char* kAllLevels = "AllLevels";
 constexpr const char* kCaller = "GlobalVariables.ChangeStarsOnWorld";
 constexpr const char* kWinButtons = "AnimationHolder/WinHolder/AnimationHolder/ButtonsHolder/";
 
-std::string storeName() {
-    const auto& file = prefs().file();
-    return file.empty() ? std::string("preferences") : file.string();
-}
-
-void reportBadValue(std::string_view key, std::string_view problem) {
-    logger().error(storeName() + ": \"" + std::string(key) + "\": " + std::string(problem));
-}
-
 std::string floatText(float f) {
     char buf[32];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
     return ec == std::errc() ? std::string(buf, end) : std::string("?");
-}
-
-std::string describeEntry(const PreferenceStore::Entry& e) {
-    switch (e.type) {
-        case PreferenceStore::Type::Int: return "the int " + std::to_string(e.i);
-        case PreferenceStore::Type::Float: return "the float " + floatText(e.f);
-        case PreferenceStore::Type::Text: return "the text '" + e.s + "'";
-    }
-    return "a value";
 }
 
 std::string_view trimmed(std::string_view s) {
@@ -110,7 +92,7 @@ StoredInt storedInt(const std::string& key) {
     auto it = entries.find(key);
     if (it == entries.end()) return r;
     const PreferenceStore::Entry& e = it->second;
-    r.stored = describeEntry(e);
+    r.stored = PreferenceStore::describe(e);
     if (e.type == PreferenceStore::Type::Int) {
         r.state = StoredInt::State::Read;
         r.value = e.i;
@@ -131,17 +113,17 @@ void loadInt(const std::string& key, int& field, int lo, int hi, std::optional<i
             if (absent) field = *absent;
             return;
         case StoredInt::State::Unusable:
-            reportBadValue(key, "holds " + s.stored + ", not an int; not used, the value stays " + std::to_string(field));
+            prefs().reportBadValue(key, "holds " + s.stored + ", not an int; not used, the value stays " + std::to_string(field));
             return;
         case StoredInt::State::Read: break;
     }
     if (s.value < lo || s.value > hi) {
-        reportBadValue(key, "holds " + s.stored + ", outside " + std::to_string(lo) + ".." + std::to_string(hi) +
+        prefs().reportBadValue(key, "holds " + s.stored + ", outside " + std::to_string(lo) + ".." + std::to_string(hi) +
                                 "; not used, the value stays " + std::to_string(field));
         return;
     }
     if (s.converted) {
-        reportBadValue(key, "holds " + s.stored + ", not an int; read as " + std::to_string(s.value) +
+        prefs().reportBadValue(key, "holds " + s.stored + ", not an int; read as " + std::to_string(s.value) +
                                 " and stored back as an int");
         prefs().SetInt(key, s.value);
     }
@@ -168,8 +150,8 @@ std::optional<float> storedFloat(const std::string& key) {
         auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), f);
         if (!t.empty() && ec == std::errc() && end == t.data() + t.size() && std::isfinite(f)) value = f;
     }
-    if (value) reportBadValue(key, "holds " + describeEntry(e) + ", not a float; read as " + floatText(*value));
-    else reportBadValue(key, "holds " + describeEntry(e) + ", not a finite float; treated as absent");
+    if (value) prefs().reportBadValue(key, "holds " + PreferenceStore::describe(e) + ", not a float; read as " + floatText(*value));
+    else prefs().reportBadValue(key, "holds " + PreferenceStore::describe(e) + ", not a finite float; treated as absent");
     return value;
 }
 
@@ -181,7 +163,7 @@ std::optional<DateTime> storedDateTime(const std::string& key) {
     const PreferenceStore::Entry& e = it->second;
     if (e.type == PreferenceStore::Type::Text)
         if (std::optional<DateTime> t = parseDateTime(e.s)) return t;
-    reportBadValue(key, "holds " + describeEntry(e) + ", not a date-time like 2026-12-23T10:00:00; treated as absent");
+    prefs().reportBadValue(key, "holds " + PreferenceStore::describe(e) + ", not a date-time like 2026-12-23T10:00:00; treated as absent");
     return std::nullopt;
 }
 
@@ -274,7 +256,7 @@ void GlobalVariables::loadPurchases() {
     if (s.state == StoredInt::State::Absent) return;
     if (s.state == StoredInt::State::Read && s.value == kRemoveAdsMarker) {
         if (s.converted) {
-            reportBadValue("RemoveAds", "holds " + s.stored + ", not an int; read as the purchase marker and stored back");
+            prefs().reportBadValue("RemoveAds", "holds " + s.stored + ", not an int; read as the purchase marker and stored back");
             prefs().SetInt("RemoveAds", kRemoveAdsMarker);
             prefs().Save();
         }
@@ -282,7 +264,7 @@ void GlobalVariables::loadPurchases() {
         logger().debug("RemoveAds: the remove-ads purchase is owned, no ads");
         return;
     }
-    reportBadValue("RemoveAds", "holds " + s.stored + ", not the remove-ads purchase marker; the purchase is not applied");
+    prefs().reportBadValue("RemoveAds", "holds " + s.stored + ", not the remove-ads purchase marker; the purchase is not applied");
 }
 
 void GlobalVariables::loadProgress() {
@@ -334,10 +316,10 @@ void GlobalVariables::ReadLevels() {
     if (it == store.entries().end()) {
         // Lost from the store during the run: the lists in memory still hold every star.
         if (starListsValid()) {
-            logger().warning(storeName() + ": \"AllLevels\" is absent; stored again from the star lists in memory");
+            logger().warning(prefs().name() + ": \"AllLevels\" is absent; stored again from the star lists in memory");
             saveStarRecord();
         } else {
-            logger().warning(storeName() + ": \"AllLevels\" is absent; every world starts afresh");
+            logger().warning(prefs().name() + ": \"AllLevels\" is absent; every world starts afresh");
             InitializeLevels();
             return;
         }
@@ -346,7 +328,7 @@ void GlobalVariables::ReadLevels() {
     }
     StarRecord::Read record;
     if (it->second.type != PreferenceStore::Type::Text) {
-        reportBadValue(kAllLevels, "holds " + describeEntry(it->second) +
+        prefs().reportBadValue(kAllLevels, "holds " + PreferenceStore::describe(it->second) +
                                        ", not a star record text; every world starts afresh");
         record = StarRecord::read(StarRecord::initial());
         store.SetString(kAllLevels, StarRecord::initial());
@@ -355,7 +337,7 @@ void GlobalVariables::ReadLevels() {
         const std::string text = it->second.s;
         record = StarRecord::read(text);
         if (!record.repairs.empty()) {
-            reportBadValue(kAllLevels, "broken star record '" + text + "': " + record.repairs +
+            prefs().reportBadValue(kAllLevels, "broken star record '" + text + "': " + record.repairs +
                                            "; repaired keeping every entry that could be read");
             store.SetString(kAllLevels, StarRecord::build(record.worlds[0], record.worlds[1], record.worlds[2]));
             store.Save();
