@@ -102,6 +102,14 @@ protected:
         seconds(1.5);
         ASSERT_TRUE(active("Canvas/Menus/WorldChooserMenu"));
     }
+    // The go button in career mode on world `world`, the grid given half a second to settle.
+    void openLevelGrid(MenuManager& mm, int world) {
+        openWorldChooser(mm);
+        GlobalVariables::numberOfWorldSelected = world;
+        mm.SelectGameMode(1);
+        mm.StartModeOrLevelSelector();
+        seconds(0.5);
+    }
     GameObject* levelButton(int level) { return at(kLevels + "/" + levelsHolderPath() + "/" + levelName(level)); }
     std::string levelsHolderPath() {
         GameObject* holder = eng->Find("LevelsHolder");
@@ -257,11 +265,7 @@ TEST_F(WorldSelectionTest, TheLevelGridShowsStarsLocksAndTheSparkleAndScrollsToT
     w1[4] = "2";
     w1[6] = "1";
     MenuManager& mm = enter(w1);
-    openWorldChooser(mm);
-    GlobalVariables::numberOfWorldSelected = 1;
-    mm.SelectGameMode(1);
-    mm.StartModeOrLevelSelector();
-    seconds(0.5);
+    openLevelGrid(mm, 1);
     GameObject* content = eng->Find("Content");
     ASSERT_NE(content, nullptr);
     EXPECT_FLOAT_EQ(content->anchoredPosition().y, -1157.f) << "row 3 (levels 11-15), also after the view clamps";
@@ -318,11 +322,7 @@ TEST_F(WorldSelectionTest, TheGridScrollsToTheRowOfTheLastOpenLevel) {
 // view keeps to; a drag that ends on a level button loads nothing.
 TEST_F(WorldSelectionTest, TheGridScrollsByWheelAndDragWithinItsRange) {
     MenuManager& mm = enter(worldWith(20));  // levels 1-21 open
-    openWorldChooser(mm);
-    GlobalVariables::numberOfWorldSelected = 1;
-    mm.SelectGameMode(1);
-    mm.StartModeOrLevelSelector();
-    seconds(0.5);
+    openLevelGrid(mm, 1);
     GameObject* content = eng->Find("Content");
     ASSERT_NE(content, nullptr);
     ASSERT_FLOAT_EQ(content->anchoredPosition().y, -1745.f + 294.f * 4);
@@ -357,11 +357,7 @@ TEST_F(WorldSelectionTest, TheGridScrollsByWheelAndDragWithinItsRange) {
 
 TEST_F(WorldSelectionTest, ALevelButtonLoadsItsLevelOverTheBridge) {
     MenuManager& mm = enter(worldWith(5));
-    openWorldChooser(mm);
-    GlobalVariables::numberOfWorldSelected = 1;
-    mm.SelectGameMode(1);
-    mm.StartModeOrLevelSelector();
-    seconds(0.5);
+    openLevelGrid(mm, 1);
     levelButton(3)->GetComponent<Button>()->click();
     EXPECT_EQ(GlobalVariables::currentLevel, 3);
     EXPECT_EQ(GlobalVariables::SceneToLoad, 1);
