@@ -165,6 +165,24 @@ protected:
             eng_->mixer().advance(kStep);
         }
     }
+    // Level 1 of world 1 in `mode` on the shipped scenes, entered as the game enters it (the intro's
+    // survivors first); the level controller, with timer_ on the scene's level clock. Null (and
+    // timer_ empty) when either is missing.
+    LevelGenerator* enterShippedLevel(int mode) {
+        timer_ = nullptr;
+        if (!eng_->loadSceneNow("Intro")) return nullptr;
+        frames(1);
+        GlobalVariables::GameplayMode = mode;
+        GlobalVariables::currentLevel = 1;
+        GlobalVariables::numberOfWorldSelected = 1;
+        GlobalVariables::tutorialPassed = true;
+        if (!eng_->loadSceneNow("GamePlay")) return nullptr;
+        frames(1);
+        GameObject* clock = eng_->Find("LevelTimer");
+        GameObject* controller = eng_->Find("LevelGenerator");
+        timer_ = clock ? clock->GetComponent<LevelTimer>() : nullptr;
+        return timer_ && controller ? controller->GetComponent<LevelGenerator>() : nullptr;
+    }
     double now() { return eng_->time() - t0_; }
     void runTo(double seconds) {
         while (now() < seconds - 1e-9) frames(1);
@@ -716,18 +734,8 @@ TEST_F(LevelTimerTest, PauseDuringAFreezeHoldsItsEndUntilResumed) {
 // --- the shipped scene ---
 
 TEST_F(LevelTimerTest, TheStartButtonsLevelRunsOutNinetySecondsAfterPlayBegins) {
-    ASSERT_TRUE(eng_->loadSceneNow("Intro"));
-    frames(1);
-    GlobalVariables::GameplayMode = kCareer;
-    GlobalVariables::currentLevel = 1;
-    GlobalVariables::numberOfWorldSelected = 1;
-    GlobalVariables::tutorialPassed = true;
-    ASSERT_TRUE(eng_->loadSceneNow("GamePlay"));
-    frames(1);
-    LevelGenerator* lg = eng_->Find("LevelGenerator")->GetComponent<LevelGenerator>();
-    timer_ = eng_->Find("LevelTimer")->GetComponent<LevelTimer>();
+    LevelGenerator* lg = enterShippedLevel(kCareer);
     ASSERT_NE(lg, nullptr);
-    ASSERT_NE(timer_, nullptr);
     t0_ = eng_->time();
     lg->StartGameChange();
     lg->StartGame();
@@ -744,18 +752,8 @@ TEST_F(LevelTimerTest, TheStartButtonsLevelRunsOutNinetySecondsAfterPlayBegins) 
 }
 
 TEST_F(LevelTimerTest, TheControllersWrongTapAndServedOrderMoveTheShippedClock) {
-    ASSERT_TRUE(eng_->loadSceneNow("Intro"));
-    frames(1);
-    GlobalVariables::GameplayMode = kTimeAttack;
-    GlobalVariables::currentLevel = 1;
-    GlobalVariables::numberOfWorldSelected = 1;
-    GlobalVariables::tutorialPassed = true;
-    ASSERT_TRUE(eng_->loadSceneNow("GamePlay"));
-    frames(1);
-    LevelGenerator* lg = eng_->Find("LevelGenerator")->GetComponent<LevelGenerator>();
-    timer_ = eng_->Find("LevelTimer")->GetComponent<LevelTimer>();
+    LevelGenerator* lg = enterShippedLevel(kTimeAttack);
     ASSERT_NE(lg, nullptr);
-    ASSERT_NE(timer_, nullptr);
     LevelGenerator::gameStarted = true;
     LevelGenerator::gameActive = true;
     timer_->counterTime = 50.f;
