@@ -47,6 +47,8 @@ int LevelGenerator::numberOfCoinsTaken = 0;
 bool LevelGenerator::tutorial = false;
 bool LevelGenerator::tipsTutorial = true;
 bool LevelGenerator::timeVideoWatched = false;
+bool LevelGenerator::levelPaused = false;
+LevelGenerator::LevelPhase LevelGenerator::phase = LevelGenerator::LevelPhase::SettingUp;
 
 namespace {
 
@@ -195,6 +197,7 @@ void LevelGenerator::describe(Binder<LevelGenerator>& b) {
     b.classField("tutorial", &LevelGenerator::tutorial);
     b.classField("tipsTutorial", &LevelGenerator::tipsTutorial);
     b.classField("timeVideoWatched", &LevelGenerator::timeVideoWatched);
+    b.classField("levelPaused", &LevelGenerator::levelPaused);
 
     b.op("GenerateNewOrder", &LevelGenerator::GenerateNewOrder);
     b.op("NewCharacter", &LevelGenerator::NewCharacter);
@@ -332,6 +335,12 @@ void LevelGenerator::Awake() {
     mealEarningFinal = 0;
     gameStarted = false;
     timeVideoWatched = false;
+    // A new level is not running yet, whatever the last one was doing when it was left (a freeze,
+    // a pause): the start pop-up refuses to come while these are set.
+    gameActive = false;
+    timeFreezeActive = false;
+    levelPaused = false;
+    phase = LevelPhase::SettingUp;
     const int world = GlobalVariables::numberOfWorldSelected;
     if (world != 0 && world != 1 && world != 2) {
         logger().error("LevelGenerator: numberOfWorldSelected " + std::to_string(world) +
@@ -613,8 +622,15 @@ void LevelGenerator::StartGame() { StartSequence(std::string("StartGameCoorutine
 
 Sequence LevelGenerator::StartGameCoorutine() {
     constexpr const char* who = "LevelGenerator.StartGameCoorutine";
+    if (phase == LevelPhase::Leaving) co_return;
+    phase = LevelPhase::Starting;
     if (!isMode(GlobalVariables::kModeChampionship)) GenerateNewOrder();
     co_await wait(kStartDelay);
+    // Paused within the start delay: the level comes to life only once it is resumed, and never
+    // once it is being left.
+    while (levelPaused && phase == LevelPhase::Starting) co_await nextFrame();
+    if (phase != LevelPhase::Starting) co_return;
+    phase = LevelPhase::Playing;
     const bool championship = isMode(GlobalVariables::kModeChampionship);
     if (!championship) lookups::playState("ClockHolder", "ClockIdle", who);
     gameActive = true;
@@ -637,6 +653,13 @@ void LevelGenerator::ActivatePauseButton() {
 
 void LevelGenerator::StartLoadingSceneFromGameplay(std::string msg) {
     constexpr const char* who = "LevelGenerator.StartLoadingSceneFromGameplay";
+    // The curtain is already coming: a second restart, next or home (a quick second tap on the
+    // pause pop-up) would leave a level that the first has already switched to its next mode.
+    if (phase == LevelPhase::Leaving) {
+        logger().debug("LevelGenerator: the level is already being left; '" + msg + "' is ignored");
+        return;
+    }
+    phase = LevelPhase::Leaving;
     if (winGame) lookups::setActive(below(engine().Find("WinHolder", who), "AnimationHolder/SparklesMain", who), false);
     score = 0;
     winGame = false;

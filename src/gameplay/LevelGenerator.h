@@ -184,6 +184,13 @@ public:
     static bool tutorial;               // first-level tutorial: hint arrows as with the hints power-up
     static bool tipsTutorial;           // false while the tips tutorial is still to be shown
     static bool timeVideoWatched;       // add time gives the extra-time variant
+    static bool levelPaused;            // the pause pop-up holds the level (set and cleared by the level clock)
+
+    // Where the level is in its life. The start sequence and the resume only bring a level to life
+    // while it is starting or playing; once it is being left nothing does, so no order of Back,
+    // pause and resume can leave a running flag behind for the next level.
+    enum class LevelPhase { SettingUp, Starting, Playing, Leaving };
+    static LevelPhase phase;
 
     // Hint arrows are shown (the hints power-up or the tutorial).
     static bool hintsShowing() { return hintsPowerActive || tutorial; }

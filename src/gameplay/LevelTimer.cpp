@@ -290,6 +290,7 @@ Sequence LevelTimer::TimeFreezeCoroutine() {
 
     co_await wait(kFreezeSeconds);
     while (isPause) co_await nextFrame();
+    if (LevelGenerator::phase == LevelGenerator::LevelPhase::Leaving) co_return;
 
     if (auto* s = sound()) s->Resume_TimeCountDown();
     lookups::setAnimatorSpeed(kClock, 1.f, caller);
@@ -329,6 +330,7 @@ void LevelTimer::stopCountdown() {
 
 void LevelTimer::PauseGame() {
     LevelGenerator::gameActive = false;
+    LevelGenerator::levelPaused = true;
     isPause = true;
     StopSequence("TimerDecrease");
     if (isMode(GlobalVariables::kModeChampionship)) return;
@@ -343,7 +345,17 @@ void LevelTimer::PauseGame() {
 // the customer's patience stay held until the freeze's own end brings them back. After the time-up
 // nothing comes back to life.
 void LevelTimer::SetGameActive() {
+    using Phase = LevelGenerator::LevelPhase;
+    // A level being left stays paused: nothing may come back to life under the curtain.
+    if (LevelGenerator::phase == Phase::Leaving) return;
+    LevelGenerator::levelPaused = false;
     if (!LevelGenerator::gameStarted) return;
+    // Before the start sequence has brought the level to life the resume only lifts the pause;
+    // the start sequence then starts the clock and the customer itself.
+    if (LevelGenerator::phase != Phase::Playing) {
+        isPause = false;
+        return;
+    }
     if (timeIsUp_) {
         isPause = false;
         return;

@@ -156,6 +156,7 @@ protected:
     void start() {
         LevelGenerator::gameStarted = true;
         LevelGenerator::gameActive = true;
+        LevelGenerator::phase = LevelGenerator::LevelPhase::Playing;
         t0_ = eng_->time();
         timer_->StartLevelTimer();
     }

@@ -52,6 +52,7 @@ protected:
     void playing() {
         LevelGenerator::gameStarted = true;
         LevelGenerator::gameActive = true;
+        LevelGenerator::phase = LevelGenerator::LevelPhase::Playing;
         MenuManager::popupType = 1;
     }
     void seconds(double s) {

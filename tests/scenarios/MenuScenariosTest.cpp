@@ -629,5 +629,69 @@ TEST(MenuScenarios, TheBackKeyPausesACareerLevelAndResumesIt) {
     EXPECT_EQ(run.faults(), std::vector<std::string>{});
 }
 
+
+// No order of Back, pause and resume around the start and the leaving of a level leaves it running
+// behind the pause pop-up or carries a running flag into the next level (which then never shows its
+// start pop-up and takes no tap). Each case pauses at a bad moment, resumes, and the level must be
+// paused while paused and start normally afterwards.
+TEST(MenuScenarios, BackAroundTheStartAndTheLeavingOfALevelNeverLeavesItStuck) {
+    constexpr const char* kRestart = "Canvas/PopUps/PopUpPause/AnimationHolder/Body/ButtonRestart";
+    auto clock = [](GameRun& run) { return run.field("LevelTimer", "LevelTimer", "counterTime").get<double>(); };
+    auto active = [](GameRun& run) { return run.staticField("LevelGenerator", "gameActive") == true; };
+    auto enterLevelTwo = [](GameRun& run) {
+        startAtMainScene(run);
+        openLevelChooser(run);
+        run.seconds(1.0);
+        run.tap(levelButton(2));
+        ASSERT_TRUE(run.reachScene("GamePlay", 6.0)) << run.scene();
+        ASSERT_TRUE(run.until([&] { return run.shown(kGoalStart); }, 5.0)) << "no goal pop-up";
+        run.seconds(1.0);
+    };
+
+    {
+        SCOPED_TRACE("Back 0.3 s after the start button, within the start delay");
+        Seed seed;
+        seed.worlds[0] = starredWorld({2});
+        GameRun run(seed);
+        enterLevelTwo(run);
+        run.tap(kGoalStart);
+        run.seconds(0.3);
+        run.backKey();
+        ASSERT_TRUE(run.shown(kPausePanel));
+        const double paused = clock(run);
+        run.seconds(10.0);
+        EXPECT_FALSE(active(run)) << "the level runs behind the pause pop-up";
+        EXPECT_EQ(clock(run), paused) << "the clock ran while paused";
+        run.backKey();
+        EXPECT_TRUE(run.until([&] { return active(run); }, 3.0)) << "the level never started after the resume";
+        run.seconds(2.0);
+        EXPECT_LT(clock(run), paused) << "the clock does not run after the resume";
+        EXPECT_EQ(run.faults(), std::vector<std::string>{});
+    }
+    {
+        SCOPED_TRACE("Back 0.5 s after Restart on the pause pop-up");
+        Seed seed;
+        seed.worlds[0] = starredWorld({2});
+        GameRun run(seed);
+        enterLevelTwo(run);
+        run.tap(kGoalStart);
+        ASSERT_TRUE(run.until([&] { return active(run); }, 5.0));
+        run.seconds(2.0);
+        run.backKey();
+        ASSERT_TRUE(run.shown(kPausePanel));
+        run.seconds(2.0);  // past the Back key's lock
+        run.tap(kRestart);
+        run.seconds(0.5);
+        run.backKey();
+        EXPECT_FALSE(active(run)) << "the resume brought the level being left back to life";
+        ASSERT_TRUE(run.until([&] { return run.shown(kGoalStart); }, 12.0)) << "the restarted level shows no goal pop-up";
+        EXPECT_FALSE(active(run));
+        run.seconds(1.0);
+        run.tap(kGoalStart);
+        EXPECT_TRUE(run.until([&] { return active(run); }, 3.0)) << "the restarted level never starts";
+        EXPECT_EQ(run.faults(), std::vector<std::string>{});
+    }
+}
+
 }  // namespace
 }  // namespace gh::test
