@@ -10,10 +10,10 @@
 #include <string>
 
 #include "app/Registration.h"
-#include "platform/Device.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/UiDraw.h"
+#include "platform/device/Device.h"
+#include "platform/scene/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/ui/UiDraw.h"
 #include "platform/sdl/SdlRenderer.h"
 
 namespace gh {

@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/Synth.h"
+#include "platform/audio/Synth.h"
 
 namespace gh {
 namespace {

@@ -10,7 +10,7 @@
 // Build (not part of the CMake build; it is a tool for art work):
 //   g++ -std=c++20 -O2 -Isrc tools/contact_sheet.cpp src/platform/Pictures.cpp -o build/contact_sheet
 //       $(pkg-config --cflags --libs librsvg-2.0 cairo pugixml)     (one command line)
-#include "platform/Pictures.h"
+#include "platform/pictures/Pictures.h"
 
 #include <cairo.h>
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 
 namespace gh {
 

@@ -5,8 +5,8 @@
 // same float (0.3, not 0.30000001192092896), since almost every bound number is a float.
 #include <nlohmann/json.hpp>
 
-#include "platform/Math.h"
-#include "platform/Value.h"
+#include "platform/core/Math.h"
+#include "platform/scene/Value.h"
 
 namespace gh {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/Binder.h"
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/Log.h"
+#include "platform/scene/Binder.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Log.h"
 
 namespace gh {
 

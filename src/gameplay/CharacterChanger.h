@@ -15,7 +15,7 @@
 
 #include "gameplay/CharacterLook.h"
 #include "gameplay/CharacterSprites.h"
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 namespace gh {
 

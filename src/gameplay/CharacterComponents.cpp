@@ -1,6 +1,6 @@
 #include "gameplay/CharacterComponents.h"
 
-#include "platform/Binder.h"
+#include "platform/scene/Binder.h"
 #include "gameplay/CharacterParser.h"
 
 namespace gh {

@@ -9,8 +9,8 @@
 //
 // This is the appearance record of the dresser (CharacterChanger); the characters-table row is the
 // separate CharacterStruct.
-#include "platform/FieldTraits.h"
-#include "platform/Sprite.h"
+#include "platform/scene/FieldTraits.h"
+#include "platform/ui/Sprite.h"
 
 namespace gh {
 

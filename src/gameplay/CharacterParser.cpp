@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Binder.h"
-#include "platform/Log.h"
-#include "platform/XmlDocument.h"
+#include "platform/scene/Binder.h"
+#include "platform/core/Log.h"
+#include "platform/storage/XmlDocument.h"
 
 namespace gh {
 

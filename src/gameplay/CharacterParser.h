@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "gameplay/CharacterStruct.h"
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 namespace gh {
 

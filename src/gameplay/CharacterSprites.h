@@ -12,9 +12,9 @@
 // the dresser). The record is also read and written as a map keyed by slot name (driver, clones).
 #include <string>
 
-#include "platform/FieldTraits.h"
-#include "platform/Image.h"
-#include "platform/Ref.h"
+#include "platform/scene/FieldTraits.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Ref.h"
 
 namespace gh {
 

@@ -6,7 +6,7 @@
 // figure's dresser.
 #include <string>
 
-#include "platform/FieldTraits.h"
+#include "platform/scene/FieldTraits.h"
 
 namespace gh {
 

@@ -2,7 +2,7 @@
 
 #include "gameplay/CharacterChanger.h"
 #include "gameplay/CustomerTimer.h"
-#include "platform/Binder.h"
+#include "platform/scene/Binder.h"
 
 namespace gh {
 

@@ -5,10 +5,10 @@
 
 #include "gameplay/LevelGenerator.h"
 #include "gameplay/SceneLookups.h"
-#include "platform/Binder.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/scene/Binder.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Log.h"
 #include "presentation/SoundManager.h"
 
 namespace gh {

@@ -23,12 +23,12 @@
 //
 // Units: seconds of game time; fill amounts 0..1. References (bar image, animator, holders) are
 // scene objects owned by the scene, looked up when the scene starts.
-#include "platform/Animator.h"
-#include "platform/Component.h"
-#include "platform/Image.h"
-#include "platform/Math.h"
-#include "platform/Ref.h"
-#include "platform/Sequence.h"
+#include "platform/anim/Animator.h"
+#include "platform/scene/Component.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Sequence.h"
 
 namespace gh {
 

@@ -3,7 +3,7 @@
 #include "gameplay/LevelGenerator.h"
 #include "gameplay/LevelTimer.h"
 #include "gameplay/TipsCollect.h"
-#include "platform/Binder.h"
+#include "platform/scene/Binder.h"
 
 namespace gh {
 

@@ -42,16 +42,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/Animator.h"
-#include "platform/Button.h"
-#include "platform/Component.h"
-#include "platform/Image.h"
-#include "platform/Math.h"
-#include "platform/PrefabRef.h"
-#include "platform/Ref.h"
-#include "platform/Sequence.h"
-#include "platform/Sprite.h"
-#include "platform/Text.h"
+#include "platform/anim/Animator.h"
+#include "platform/ui/Button.h"
+#include "platform/scene/Component.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Math.h"
+#include "platform/scene/PrefabRef.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Sequence.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/Text.h"
 
 namespace gh {
 

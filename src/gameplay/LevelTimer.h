@@ -25,13 +25,13 @@
 // scene and looked up when the scene starts or at the moment of use.
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Image.h"
-#include "platform/Math.h"
-#include "platform/Ref.h"
-#include "platform/Sequence.h"
-#include "platform/Text.h"
-#include "platform/Value.h"
+#include "platform/scene/Component.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Sequence.h"
+#include "platform/ui/Text.h"
+#include "platform/scene/Value.h"
 
 namespace gh {
 

@@ -1,6 +1,6 @@
 #include "gameplay/SceneLookups.h"
 
-#include "platform/Animator.h"
+#include "platform/anim/Animator.h"
 
 namespace gh::lookups {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Value.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Value.h"
 
 namespace gh::lookups {
 

@@ -5,9 +5,9 @@
 #include "gameplay/CustomerTimer.h"
 #include "gameplay/LevelGenerator.h"
 #include "gameplay/SceneLookups.h"
-#include "platform/Binder.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/scene/Binder.h"
+#include "platform/scene/Engine.h"
+#include "platform/core/Log.h"
 #include "presentation/SoundManager.h"
 #include "progress/GlobalVariables.h"
 

@@ -11,7 +11,7 @@
 // Collecting only starts the collection animation; the payment is the animation's event, so a tip
 // pays exactly once however it is collected. The tip belongs to its scene: the collection or
 // departure animation destroys it.
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 namespace gh {
 

@@ -1,7 +1,7 @@
 #include "menus/Menu.h"
 
-#include "platform/Binder.h"
-#include "platform/Engine.h"
+#include "platform/scene/Binder.h"
+#include "platform/scene/Engine.h"
 
 namespace gh {
 

@@ -9,9 +9,9 @@
 // Lifetime: owned by its object; the cached animator is a scene reference (not owned).
 #include <string>
 
-#include "platform/Animator.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/anim/Animator.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Ref.h"
 
 namespace gh {
 

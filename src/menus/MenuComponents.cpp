@@ -3,7 +3,7 @@
 #include "menus/Menu.h"
 #include "menus/MenuManager.h"
 #include "menus/Timer.h"
-#include "platform/Binder.h"
+#include "platform/scene/Binder.h"
 
 namespace gh {
 

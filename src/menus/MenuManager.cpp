@@ -5,14 +5,14 @@
 #include <filesystem>
 
 #include "gameplay/SceneLookups.h"
-#include "platform/Animator.h"
-#include "platform/Binder.h"
-#include "platform/Button.h"
-#include "platform/Device.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
+#include "platform/anim/Animator.h"
+#include "platform/scene/Binder.h"
+#include "platform/ui/Button.h"
+#include "platform/device/Device.h"
+#include "platform/scene/Engine.h"
+#include "platform/device/Input.h"
+#include "platform/core/Log.h"
+#include "platform/storage/PreferenceStore.h"
 #include "presentation/SoundManager.h"
 #include "progress/GlobalVariables.h"
 

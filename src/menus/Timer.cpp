@@ -7,13 +7,13 @@
 #include <string_view>
 #include <system_error>
 
-#include "platform/Binder.h"
-#include "platform/Button.h"
-#include "platform/Clock.h"
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
+#include "platform/scene/Binder.h"
+#include "platform/ui/Button.h"
+#include "platform/core/Clock.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Log.h"
+#include "platform/storage/PreferenceStore.h"
 
 namespace gh {
 

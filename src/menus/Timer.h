@@ -21,11 +21,11 @@
 // falls back to the object of that name, a missing object is a scene fault and its step is skipped.
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
-#include "platform/Sequence.h"
-#include "platform/Text.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Sequence.h"
+#include "platform/ui/Text.h"
 
 namespace gh {
 

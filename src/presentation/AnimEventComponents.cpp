@@ -1,6 +1,6 @@
 #include "presentation/AnimEventComponents.h"
 
-#include "platform/Binder.h"
+#include "platform/scene/Binder.h"
 #include "presentation/AnimEvents.h"
 
 namespace gh {

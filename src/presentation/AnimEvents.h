@@ -36,8 +36,8 @@
 //
 // No instance state. Objects are found at the moment of use; a missing one is a scene fault naming
 // the event (logged) and the step that needed it is skipped.
-#include "platform/Component.h"
-#include "platform/Sequence.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Sequence.h"
 
 namespace gh {
 

@@ -1,6 +1,6 @@
 #include "presentation/FlowComponents.h"
 
-#include "platform/Binder.h"
+#include "platform/scene/Binder.h"
 #include "presentation/IntroLoading.h"
 #include "presentation/LoadingScript.h"
 #include "presentation/SplashScene.h"

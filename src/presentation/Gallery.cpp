@@ -5,17 +5,17 @@
 #include <cstdio>
 #include <map>
 
-#include "platform/AudioSource.h"
-#include "platform/Binder.h"
-#include "platform/Button.h"
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/Log.h"
-#include "platform/Pictures.h"
-#include "platform/ScrollRect.h"
-#include "platform/Synth.h"
-#include "platform/Text.h"
-#include "platform/UiDraw.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/scene/Binder.h"
+#include "platform/ui/Button.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Log.h"
+#include "platform/pictures/Pictures.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/audio/Synth.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiDraw.h"
 
 namespace gh {
 namespace {

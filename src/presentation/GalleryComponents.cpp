@@ -1,6 +1,6 @@
 #include "presentation/GalleryComponents.h"
 
-#include "platform/Binder.h"
+#include "platform/scene/Binder.h"
 #include "presentation/Gallery.h"
 
 namespace gh {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/Binder.h"
-#include "platform/Engine.h"
-#include "platform/Image.h"
+#include "platform/scene/Binder.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/Image.h"
 
 namespace gh {
 

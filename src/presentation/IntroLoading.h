@@ -5,9 +5,9 @@
 //
 // The bar is optional scene data: without one the intro only waits. The load is the sequence
 // "LoadSplashScene", which ends with the scene.
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Sequence.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Sequence.h"
 
 namespace gh {
 

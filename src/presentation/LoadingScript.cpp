@@ -1,8 +1,8 @@
 #include "presentation/LoadingScript.h"
 
-#include "platform/Binder.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/scene/Binder.h"
+#include "platform/scene/Engine.h"
+#include "platform/core/Log.h"
 #include "progress/GlobalVariables.h"
 
 namespace gh {

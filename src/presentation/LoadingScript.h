@@ -7,8 +7,8 @@
 //   other    nothing: the bridge stays where it is
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Sequence.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Sequence.h"
 
 namespace gh {
 

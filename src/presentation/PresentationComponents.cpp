@@ -1,6 +1,6 @@
 #include "presentation/PresentationComponents.h"
 
-#include "platform/Binder.h"
+#include "platform/scene/Binder.h"
 #include "presentation/SoundManager.h"
 #include "presentation/SoundSettings.h"
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/Binder.h"
-#include "platform/Device.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
-#include "platform/SoundLog.h"
+#include "platform/scene/Binder.h"
+#include "platform/device/Device.h"
+#include "platform/scene/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/storage/PreferenceStore.h"
+#include "platform/audio/SoundLog.h"
 
 namespace gh {
 

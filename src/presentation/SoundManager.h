@@ -15,10 +15,10 @@
 // manager's object); they are not owned.
 #include <string_view>
 
-#include "platform/AudioSource.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Sequence.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Sequence.h"
 
 namespace gh {
 

@@ -1,9 +1,9 @@
 #include "presentation/SoundSettings.h"
 
-#include "platform/Binder.h"
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/PreferenceStore.h"
+#include "platform/scene/Binder.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/Image.h"
+#include "platform/storage/PreferenceStore.h"
 #include "presentation/SoundManager.h"
 
 namespace gh {

@@ -10,7 +10,7 @@
 // separate controls bound to SoundOnOff() and MusicOnOff().
 //
 // InitialiseSoundSettings runs when the panel's scene starts; it only ever enables markers.
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 namespace gh {
 

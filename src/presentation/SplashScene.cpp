@@ -1,10 +1,10 @@
 #include "presentation/SplashScene.h"
 
-#include "platform/Binder.h"
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
+#include "platform/scene/Binder.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Log.h"
+#include "platform/storage/PreferenceStore.h"
 
 namespace gh {
 

@@ -10,9 +10,9 @@
 // The bar is scene data (an Image with a horizontal fill); without one the timing is the same.
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Sequence.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Sequence.h"
 
 namespace gh {
 

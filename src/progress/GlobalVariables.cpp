@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <limits>
 
-#include "platform/Binder.h"
-#include "platform/Clock.h"
-#include "platform/Device.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Text.h"
+#include "platform/scene/Binder.h"
+#include "platform/core/Clock.h"
+#include "platform/device/Device.h"
+#include "platform/scene/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/storage/PreferenceStore.h"
+#include "platform/ui/Text.h"
 #include "presentation/SoundManager.h"
 #include "progress/StarRecord.h"
 

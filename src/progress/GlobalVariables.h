@@ -35,9 +35,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Sequence.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Sequence.h"
 
 namespace gh {
 

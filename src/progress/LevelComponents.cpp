@@ -1,6 +1,6 @@
 #include "progress/LevelComponents.h"
 
-#include "platform/Binder.h"
+#include "platform/scene/Binder.h"
 #include "progress/LevelsParser.h"
 
 namespace gh {

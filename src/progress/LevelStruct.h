@@ -6,7 +6,7 @@
 // pop-up's title and message differ per world.
 #include <string>
 
-#include "platform/FieldTraits.h"
+#include "platform/scene/FieldTraits.h"
 
 namespace gh {
 

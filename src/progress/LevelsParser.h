@@ -31,7 +31,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 #include "progress/LevelStruct.h"
 
 namespace gh {

@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "platform/PreferenceStore.h"
+#include "platform/storage/PreferenceStore.h"
 
 namespace gh {
 

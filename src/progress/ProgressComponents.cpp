@@ -1,6 +1,6 @@
 #include "progress/ProgressComponents.h"
 
-#include "platform/Binder.h"
+#include "platform/scene/Binder.h"
 #include "progress/GlobalVariables.h"
 
 namespace gh {

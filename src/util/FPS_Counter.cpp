@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "platform/Binder.h"
-#include "platform/Engine.h"
-#include "platform/Text.h"
+#include "platform/scene/Binder.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/Text.h"
 
 namespace gh {
 

@@ -12,9 +12,9 @@
 // Without a Text on its object it still counts, and the missing label is logged once.
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 
 namespace gh {
 

@@ -1,8 +1,8 @@
 #include "util/PowerFitter.h"
 
-#include "platform/Binder.h"
-#include "platform/Device.h"
-#include "platform/Engine.h"
+#include "platform/scene/Binder.h"
+#include "platform/device/Device.h"
+#include "platform/scene/Engine.h"
 
 namespace gh {
 

@@ -15,9 +15,9 @@
 // once for this component (a scale of infinity would only hide the object).
 #include <optional>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Ref.h"
 
 namespace gh {
 

@@ -1,11 +1,11 @@
 #include "util/SetSortingLayer.h"
 
-#include "platform/Binder.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/Log.h"
-#include "platform/ParticleEmitter.h"
-#include "platform/Text.h"
+#include "platform/scene/Binder.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Log.h"
+#include "platform/ui/ParticleEmitter.h"
+#include "platform/ui/Text.h"
 #include "util/StringLoggingExtensions.h"
 
 namespace gh {

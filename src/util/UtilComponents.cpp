@@ -1,6 +1,6 @@
 #include "util/UtilComponents.h"
 
-#include "platform/Binder.h"
+#include "platform/scene/Binder.h"
 #include "util/FPS_Counter.h"
 #include "util/PowerFitter.h"
 #include "util/SetSortingLayer.h"

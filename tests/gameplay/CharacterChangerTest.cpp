@@ -13,11 +13,11 @@
 #include "gameplay/CharacterChanger.h"
 #include "gameplay/CustomerComponents.h"
 #include "gameplay/LevelGenerator.h"
-#include "platform/Binder.h"
-#include "platform/Image.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/SceneLoader.h"
+#include "platform/scene/Binder.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/scene/SceneLoader.h"
 #include "support/TestEngine.h"
 
 namespace gh {

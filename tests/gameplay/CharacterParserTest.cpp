@@ -10,8 +10,8 @@
 
 #include "gameplay/CharacterComponents.h"
 #include "gameplay/CharacterParser.h"
-#include "platform/Binder.h"
-#include "platform/Log.h"
+#include "platform/scene/Binder.h"
+#include "platform/core/Log.h"
 #include "support/TestEngine.h"
 
 namespace gh {

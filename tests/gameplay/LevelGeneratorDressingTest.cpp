@@ -8,9 +8,9 @@
 
 #include "app/Registration.h"
 #include "gameplay/LevelGenerator.h"
-#include "platform/Image.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Log.h"
+#include "platform/storage/PreferenceStore.h"
 #include "progress/GlobalVariables.h"
 #include "support/TestEngine.h"
 

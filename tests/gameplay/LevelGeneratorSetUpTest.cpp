@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "gameplay/LevelGeneratorFixture.h"
-#include "platform/Clock.h"
+#include "platform/core/Clock.h"
 
 namespace gh::test {
 namespace {

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "platform/sdl/DesktopDevice.h"
 #include "support/TestEngine.h"
 

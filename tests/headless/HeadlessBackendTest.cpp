@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/AudioSource.h"
-#include "platform/Device.h"
-#include "platform/Engine.h"
-#include "platform/UiComponents.h"
-#include "platform/EngineComponents.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/device/Device.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/UiComponents.h"
+#include "platform/scene/EngineComponents.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "support/TestEngine.h"
 

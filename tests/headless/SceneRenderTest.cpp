@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "app/Registration.h"
-#include "platform/Device.h"
-#include "platform/EventSystem.h"
-#include "platform/Log.h"
-#include "platform/Pictures.h"
-#include "platform/ScrollRect.h"
-#include "platform/UiDraw.h"
+#include "platform/device/Device.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/core/Log.h"
+#include "platform/pictures/Pictures.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/UiDraw.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "presentation/Gallery.h"
 #include "presentation/GalleryComponents.h"

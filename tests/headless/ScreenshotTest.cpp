@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/Device.h"
-#include "platform/EngineComponents.h"
-#include "platform/UiComponents.h"
+#include "platform/device/Device.h"
+#include "platform/scene/EngineComponents.h"
+#include "platform/ui/UiComponents.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "support/TestEngine.h"
 

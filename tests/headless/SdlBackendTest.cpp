@@ -8,10 +8,10 @@
 #include <deque>
 #include <filesystem>
 
-#include "platform/Binder.h"
-#include "platform/Device.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
+#include "platform/scene/Binder.h"
+#include "platform/device/Device.h"
+#include "platform/device/Input.h"
+#include "platform/core/Log.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SoftwareRender.h"
 #include "support/TestEngine.h"

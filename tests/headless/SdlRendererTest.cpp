@@ -9,8 +9,8 @@
 #include <fstream>
 #include <memory>
 
-#include "platform/Log.h"
-#include "platform/Pictures.h"
+#include "platform/core/Log.h"
+#include "platform/pictures/Pictures.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SoftwareRender.h"
 #include "support/TestEngine.h"

@@ -7,9 +7,9 @@
 
 #include "app/Registration.h"
 #include "menus/MenuManager.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Text.h"
+#include "platform/core/Log.h"
+#include "platform/storage/PreferenceStore.h"
+#include "platform/ui/Text.h"
 #include "progress/GlobalVariables.h"
 #include "support/TestEngine.h"
 

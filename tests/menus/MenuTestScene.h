@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Binder.h"
-#include "platform/Component.h"
+#include "platform/scene/Binder.h"
+#include "platform/scene/Component.h"
 
 namespace gh::test {
 

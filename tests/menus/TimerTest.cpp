@@ -12,13 +12,13 @@
 
 #include "app/Registration.h"
 #include "menus/Timer.h"
-#include "platform/Binder.h"
-#include "platform/Button.h"
-#include "platform/Clock.h"
-#include "platform/Image.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Text.h"
+#include "platform/scene/Binder.h"
+#include "platform/ui/Button.h"
+#include "platform/core/Clock.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Log.h"
+#include "platform/storage/PreferenceStore.h"
+#include "platform/ui/Text.h"
 #include "support/TestEngine.h"
 
 namespace gh::test {

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/AnimationController.h"
-#include "platform/UiComponents.h"
+#include "platform/anim/AnimationController.h"
+#include "platform/ui/UiComponents.h"
 #include "support/TestEngine.h"
 
 namespace gh {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/Easing.h"
+#include "platform/core/Easing.h"
 
 namespace gh {
 namespace {

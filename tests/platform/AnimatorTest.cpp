@@ -10,13 +10,13 @@
 #include <utility>
 #include <vector>
 
-#include "platform/AnimationComponents.h"
-#include "platform/AnimationController.h"
-#include "platform/Animator.h"
-#include "platform/Binder.h"
-#include "platform/Image.h"
-#include "platform/Text.h"
-#include "platform/UiComponents.h"
+#include "platform/anim/AnimationComponents.h"
+#include "platform/anim/AnimationController.h"
+#include "platform/anim/Animator.h"
+#include "platform/scene/Binder.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiComponents.h"
 #include "support/TestEngine.h"
 
 namespace gh {

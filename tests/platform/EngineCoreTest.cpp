@@ -3,10 +3,10 @@
 
 #include <fstream>
 
-#include "platform/Binder.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/SceneLoader.h"
+#include "platform/scene/Binder.h"
+#include "platform/scene/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/scene/SceneLoader.h"
 #include "support/TestEngine.h"
 
 namespace gh {

@@ -1,12 +1,12 @@
 // Keyboard shortcuts tap their button through the same click a pointer tap makes.
 #include <gtest/gtest.h>
 
-#include "platform/Button.h"
-#include "platform/Device.h"
-#include "platform/EngineComponents.h"
-#include "platform/Input.h"
-#include "platform/KeyShortcut.h"
-#include "platform/Text.h"
+#include "platform/ui/Button.h"
+#include "platform/device/Device.h"
+#include "platform/scene/EngineComponents.h"
+#include "platform/device/Input.h"
+#include "platform/ui/KeyShortcut.h"
+#include "platform/ui/Text.h"
 #include "support/TestEngine.h"
 
 namespace gh {

@@ -1,4 +1,4 @@
-#include "platform/Pictures.h"
+#include "platform/pictures/Pictures.h"
 
 #include <gtest/gtest.h>
 

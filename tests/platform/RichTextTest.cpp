@@ -1,4 +1,4 @@
-#include "platform/RichText.h"
+#include "platform/core/RichText.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 
 #include <unistd.h>
 
-#include "platform/Synth.h"
+#include "platform/audio/Synth.h"
 
 namespace gh {
 namespace {

@@ -1,12 +1,12 @@
 // Taps through the event system: a click is a press and a release on the same interactable button,
 // found by the hit test (top-most raycast target, then the nearest enabled Button above it).
-#include "platform/Button.h"
+#include "platform/ui/Button.h"
 
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
-#include "platform/Canvas.h"
-#include "platform/Image.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 
 namespace gh {
 namespace {

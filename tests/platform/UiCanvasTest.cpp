@@ -1,5 +1,5 @@
 // Canvas scaling to the screen and the rectangle layout of its children, in pixels.
-#include "platform/Canvas.h"
+#include "platform/ui/Canvas.h"
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,17 @@
 // The draw list: order across and inside canvases, what images and labels turn into (corners, tint,
 // fill, aspect, font size, outline), and the data errors of their fields.
-#include "platform/UiDraw.h"
+#include "platform/ui/UiDraw.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "UiTestSupport.h"
-#include "platform/Camera.h"
-#include "platform/Canvas.h"
-#include "platform/EngineComponents.h"
-#include "platform/Image.h"
-#include "platform/Text.h"
+#include "platform/scene/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/scene/EngineComponents.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace gh {
 namespace {

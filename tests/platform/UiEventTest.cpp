@@ -1,12 +1,12 @@
 // Scene click handlers: parsing and validation when the scene loads, the order handlers run in, and
 // how they behave when cloned or when their target goes away.
-#include "platform/UiEvent.h"
+#include "platform/ui/UiEvent.h"
 
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
-#include "platform/Button.h"
-#include "platform/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/core/Log.h"
 
 namespace gh {
 namespace {

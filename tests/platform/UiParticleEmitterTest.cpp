@@ -1,13 +1,13 @@
 // The particle emitter stepped by hand and by frames: counts, lifetimes, bursts, limits, motion,
 // its own random generator, and its quads in the draw list.
-#include "platform/ParticleEmitter.h"
+#include "platform/ui/ParticleEmitter.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "UiTestSupport.h"
-#include "platform/Random.h"
+#include "platform/core/Random.h"
 
 namespace gh {
 namespace {

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
-#include "platform/Button.h"
-#include "platform/Canvas.h"
-#include "platform/Image.h"
-#include "platform/ParticleEmitter.h"
-#include "platform/ScrollRect.h"
-#include "platform/Text.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ParticleEmitter.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
 
 namespace gh {
 namespace {

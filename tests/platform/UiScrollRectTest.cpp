@@ -1,11 +1,11 @@
 // Scroll views: normalized position, clamping, wheel, dragging through the event system, and the
 // viewport's clipping of drawing and of hits.
-#include "platform/ScrollRect.h"
+#include "platform/ui/ScrollRect.h"
 
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
-#include "platform/Button.h"
+#include "platform/ui/Button.h"
 
 namespace gh {
 namespace {

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/Binder.h"
-#include "platform/Device.h"
-#include "platform/EventSystem.h"
-#include "platform/Input.h"
-#include "platform/UiComponents.h"
-#include "platform/UiDraw.h"
+#include "platform/scene/Binder.h"
+#include "platform/device/Device.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/device/Input.h"
+#include "platform/ui/UiComponents.h"
+#include "platform/ui/UiDraw.h"
 #include "support/TestEngine.h"
 
 namespace gh::test {

@@ -1,6 +1,6 @@
 // The XML wrapper of the data tables: paths in document order, element text as written, lines of the
 // source, parse errors, resource file names and the whole-number form.
-#include "platform/XmlDocument.h"
+#include "platform/storage/XmlDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "support/TestEngine.h"
 
 namespace gh {

@@ -6,9 +6,9 @@
 #include <sstream>
 #include <string>
 
-#include "platform/Button.h"
-#include "platform/Camera.h"
-#include "platform/Image.h"
+#include "platform/ui/Button.h"
+#include "platform/scene/Camera.h"
+#include "platform/ui/Image.h"
 #include "presentation/FlowComponents.h"
 #include "presentation/SoundSettings.h"
 #include "presentation/SoundSceneTest.h"

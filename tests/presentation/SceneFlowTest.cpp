@@ -9,8 +9,8 @@
 
 #include "SceneFlowData.h"
 #include "app/Registration.h"
-#include "platform/Image.h"
-#include "platform/PreferenceStore.h"
+#include "platform/ui/Image.h"
+#include "platform/storage/PreferenceStore.h"
 #include "presentation/IntroLoading.h"
 #include "presentation/SplashScene.h"
 #include "progress/GlobalVariables.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Device.h"
-#include "platform/Log.h"
+#include "platform/device/Device.h"
+#include "platform/core/Log.h"
 #include "presentation/SoundSettings.h"
 #include "presentation/SoundSceneTest.h"
 

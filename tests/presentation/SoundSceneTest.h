@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/AudioSource.h"
-#include "platform/EngineComponents.h"
-#include "platform/PreferenceStore.h"
-#include "platform/SoundLog.h"
-#include "platform/UiComponents.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/scene/EngineComponents.h"
+#include "platform/storage/PreferenceStore.h"
+#include "platform/audio/SoundLog.h"
+#include "platform/ui/UiComponents.h"
 #include "presentation/PresentationComponents.h"
 #include "presentation/SoundManager.h"
 #include "support/TestEngine.h"

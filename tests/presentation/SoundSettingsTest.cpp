@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Button.h"
-#include "platform/Image.h"
-#include "platform/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Log.h"
 #include "presentation/SoundSettings.h"
 #include "presentation/SoundSceneTest.h"
 

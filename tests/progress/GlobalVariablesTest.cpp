@@ -5,9 +5,9 @@
 #include <initializer_list>
 #include <string>
 
-#include "platform/Binder.h"
-#include "platform/EngineComponents.h"
-#include "platform/PreferenceStore.h"
+#include "platform/scene/Binder.h"
+#include "platform/scene/EngineComponents.h"
+#include "platform/storage/PreferenceStore.h"
 #include "progress/GlobalVariables.h"
 #include "progress/ProgressComponents.h"
 #include "support/TestEngine.h"

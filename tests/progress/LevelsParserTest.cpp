@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Binder.h"
-#include "platform/Log.h"
+#include "platform/scene/Binder.h"
+#include "platform/core/Log.h"
 #include "progress/GlobalVariables.h"
 #include "progress/LevelComponents.h"
 #include "progress/LevelsParser.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/DriverProcess.h"
-#include "platform/PreferenceStore.h"
+#include "platform/storage/PreferenceStore.h"
 #include "progress/StarRecord.h"
 
 namespace gh::test {

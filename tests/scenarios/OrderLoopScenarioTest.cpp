@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/DriverProcess.h"
-#include "platform/PreferenceStore.h"
+#include "platform/storage/PreferenceStore.h"
 
 namespace gh::test {
 namespace {

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/Binder.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/SceneLoader.h"
+#include "platform/scene/Binder.h"
+#include "platform/scene/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/scene/SceneLoader.h"
 
 namespace gh::test {
 

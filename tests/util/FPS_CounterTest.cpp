@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Text.h"
+#include "platform/ui/Text.h"
 #include "util/FPS_Counter.h"
 #include "util/UtilSceneTest.h"
 

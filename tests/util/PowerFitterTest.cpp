@@ -3,8 +3,8 @@
 
 #include <initializer_list>
 
-#include "platform/Device.h"
-#include "platform/Log.h"
+#include "platform/device/Device.h"
+#include "platform/core/Log.h"
 #include "util/PowerFitter.h"
 #include "util/UtilSceneTest.h"
 

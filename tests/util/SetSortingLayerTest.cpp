@@ -4,10 +4,10 @@
 #include <initializer_list>
 #include <string>
 
-#include "platform/Image.h"
-#include "platform/Log.h"
-#include "platform/ParticleEmitter.h"
-#include "platform/Text.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Log.h"
+#include "platform/ui/ParticleEmitter.h"
+#include "platform/ui/Text.h"
 #include "util/SetSortingLayer.h"
 #include "util/UtilSceneTest.h"
 

@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "platform/RichText.h"
+#include "platform/core/RichText.h"
 #include "util/Colors.h"
 #include "util/StringLoggingExtensions.h"
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/EngineComponents.h"
-#include "platform/UiComponents.h"
+#include "platform/scene/EngineComponents.h"
+#include "platform/ui/UiComponents.h"
 #include "support/TestEngine.h"
 #include "util/UtilComponents.h"
 

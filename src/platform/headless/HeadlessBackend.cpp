@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <limits>
 
-#include "platform/Audio.h"
-#include "platform/Engine.h"
-#include "platform/UiDraw.h"
+#include "platform/audio/Audio.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/UiDraw.h"
 #include "platform/sdl/SoftwareRender.h"
 
 namespace gh {

@@ -8,7 +8,7 @@
 // browser and leaves no zombie behind. A failure to start it is logged; the game goes on.
 #include <string>
 
-#include "platform/Device.h"
+#include "platform/device/Device.h"
 
 namespace gh {
 

@@ -2,7 +2,7 @@
 // Whether two draw lists would put the same pixels on screen, field by field. The desktop back end
 // keeps the last list it presented and skips drawing and presenting a frame that would look the same
 // (menus at rest cost no GPU time then).
-#include "platform/DrawList.h"
+#include "platform/ui/DrawList.h"
 
 namespace gh {
 

@@ -5,7 +5,7 @@
 // rotated and mirrored quads alike. Nothing here knows about SDL.
 #include <vector>
 
-#include "platform/DrawList.h"
+#include "platform/ui/DrawList.h"
 
 namespace gh {
 

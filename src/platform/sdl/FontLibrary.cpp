@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace gh {
 namespace {

@@ -10,11 +10,11 @@
 #include <optional>
 #include <thread>
 
-#include "platform/Audio.h"
-#include "platform/Device.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
+#include "platform/audio/Audio.h"
+#include "platform/device/Device.h"
+#include "platform/scene/Engine.h"
+#include "platform/device/Input.h"
+#include "platform/core/Log.h"
 #include "platform/sdl/DrawListCompare.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SoftwareRender.h"

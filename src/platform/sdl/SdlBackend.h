@@ -22,7 +22,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/DrawList.h"
+#include "platform/ui/DrawList.h"
 #include "platform/sdl/FramePacer.h"
 
 struct SDL_Window;

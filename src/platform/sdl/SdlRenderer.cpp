@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/Pictures.h"
+#include "platform/core/Log.h"
+#include "platform/pictures/Pictures.h"
 #include "platform/sdl/FillShape.h"
 #include "platform/sdl/FontLibrary.h"
 #include "platform/sdl/TextPainter.h"

@@ -18,7 +18,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/DrawList.h"
+#include "platform/ui/DrawList.h"
 #include "platform/sdl/TextureAtlas.h"
 
 struct SDL_Renderer;

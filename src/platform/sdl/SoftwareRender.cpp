@@ -6,8 +6,8 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/Engine.h"
-#include "platform/Pictures.h"
+#include "platform/scene/Engine.h"
+#include "platform/pictures/Pictures.h"
 #include "platform/sdl/SdlRenderer.h"
 
 namespace gh {

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/RichText.h"
+#include "platform/core/RichText.h"
 
 namespace gh {
 namespace {

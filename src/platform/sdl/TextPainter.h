@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/DrawList.h"
+#include "platform/ui/DrawList.h"
 #include "platform/sdl/FontLibrary.h"
 
 namespace gh {

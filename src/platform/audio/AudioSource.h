@@ -1,0 +1,61 @@
+#pragma once
+// AudioSource: a component that plays one clip through the engine's mixer, with a volume and a loop
+// setting, as audio sources in scenes do. Its clip field names a sound of the sound library, or
+// "silence:SECONDS" for a silent clip of that length (tests and placeholders).
+//
+// Play() starts from the beginning of the clip, or from a position set with setTime() while the
+// source was not playing; an already playing source restarts.
+#include <string>
+
+#include "platform/audio/Audio.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/FieldTraits.h"
+
+namespace gh {
+
+struct AudioClipRef {
+    std::string name;
+    AudioClipPtr clip;
+    explicit operator bool() const { return clip != nullptr; }
+};
+
+template <>
+struct FieldTraits<AudioClipRef> {
+    static const char* name() { return "clip"; }
+    static Value toValue(const AudioClipRef& c) { return Value(c.name); }
+    static bool fromValue(const Value& v, AudioClipRef& out, const FieldContext&, std::string& err);
+};
+
+template <class T>
+class Binder;
+
+class AudioSource final : public Component {
+public:
+    static void describe(Binder<AudioSource>& b);
+
+    AudioClipRef clip;
+    float volume = 1.f;  // 0..1
+    bool loop = false;
+    bool playOnAwake = false;
+
+    void Play();
+    void Stop();
+    void Pause();
+    void UnPause();
+    bool isPlaying() const;
+    bool isPaused() const;
+    // Play position in seconds.
+    double time() const;
+    void setTime(double seconds);
+    void setVolume(float v);
+
+private:
+    void Awake() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    AudioMixer::VoiceId voice_ = AudioMixer::kNoVoice;
+    double pendingStart_ = 0;
+};
+
+}  // namespace gh

@@ -1,0 +1,127 @@
+#include "platform/core/Sequence.h"
+
+#include <vector>
+
+namespace gh {
+
+namespace {
+
+constexpr double kTimeEpsilon = 1e-6;  // game time is a sum of frame steps; absorb rounding
+
+bool waitIsOver(const Sequence::promise_type& p) {
+    const FramePhase phase = detail::sequencePhase();
+    const std::uint64_t frame = detail::sequenceFrame();
+    switch (p.wait) {
+        case Sequence::Wait::None:
+            return true;
+        case Sequence::Wait::Seconds:
+            return phase == FramePhase::Sequences && frame > p.frameAt && detail::sequenceNow() + kTimeEpsilon >= p.resumeAt;
+        case Sequence::Wait::NextFrame:
+            return phase == FramePhase::Sequences && frame > p.frameAt;
+        case Sequence::Wait::EndOfFrame:
+            return phase == FramePhase::EndOfFrame && frame >= p.frameAt;
+        case Sequence::Wait::Until:
+            return phase == FramePhase::Sequences && frame > p.frameAt && (!p.until || p.until());
+        case Sequence::Wait::Child:
+            return false;
+    }
+    return false;
+}
+
+std::string describeError(const std::exception_ptr& e) {
+    try {
+        std::rethrow_exception(e);
+    } catch (const std::exception& ex) {
+        return ex.what();
+    } catch (...) {
+        return "unknown exception";
+    }
+}
+
+// Resumes `h` once; returns true if it has finished (error text in *error when it threw).
+bool resumeOnce(Sequence::Handle h, std::string* error) {
+    h.promise().wait = Sequence::Wait::None;
+    h.resume();
+    if (h.done()) {
+        if (h.promise().error && error) *error = describeError(h.promise().error);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool Sequence::begin(Handle h, std::string* error) { return resumeOnce(h, error); }
+
+bool Sequence::step(Handle top, std::string* error) {
+    if (!top || top.done()) return true;
+    // The chain from the outer routine to the innermost awaited one.
+    std::vector<Handle> chain{top};
+    while (chain.back().promise().wait == Wait::Child && chain.back().promise().child)
+        chain.push_back(chain.back().promise().child);
+
+    Handle leaf = chain.back();
+    if (!waitIsOver(leaf.promise())) return false;
+    bool finished = resumeOnce(leaf, error);
+    while (finished) {
+        if (leaf.promise().error) {
+            // An error in a nested routine ends the whole sequence.
+            return true;
+        }
+        chain.pop_back();
+        if (chain.empty()) return true;
+        Handle outer = chain.back();
+        outer.promise().child.destroy();
+        outer.promise().child = {};
+        leaf = outer;
+        finished = resumeOnce(leaf, error);
+    }
+    return false;
+}
+
+bool Sequence::ChildAwaiter::await_ready() {
+    if (!child) return true;
+    std::string error;
+    if (resumeOnce(child, &error)) {
+        // The nested routine ran to its end without waiting.
+        child.destroy();
+        child = {};
+        if (!error.empty()) throw std::runtime_error(error);
+        return true;
+    }
+    return false;
+}
+
+void Sequence::ChildAwaiter::await_suspend(Handle outer) {
+    outer.promise().wait = Wait::Child;
+    outer.promise().child = std::exchange(child, {});
+}
+
+void WaitSeconds::await_suspend(Sequence::Handle h) const {
+    auto& p = h.promise();
+    p.wait = Sequence::Wait::Seconds;
+    p.resumeAt = detail::sequenceNow() + seconds_;
+    p.frameAt = detail::sequenceFrame();
+}
+
+void WaitNextFrame::await_suspend(Sequence::Handle h) const {
+    auto& p = h.promise();
+    p.wait = Sequence::Wait::NextFrame;
+    p.frameAt = detail::sequenceFrame();
+}
+
+void WaitEndOfFrame::await_suspend(Sequence::Handle h) const {
+    auto& p = h.promise();
+    p.wait = Sequence::Wait::EndOfFrame;
+    const std::uint64_t frame = detail::sequenceFrame();
+    p.frameAt = detail::sequencePhase() == FramePhase::EndOfFrame ? frame + 1 : frame;
+}
+
+void WaitUntil::await_suspend(Sequence::Handle h) {
+    auto& p = h.promise();
+    p.wait = Sequence::Wait::Until;
+    p.until = std::move(condition_);
+    p.frameAt = detail::sequenceFrame();
+}
+
+}  // namespace gh
