@@ -10,7 +10,7 @@
 #include "presentation/AnimEventComponents.h"
 #include "presentation/FlowComponents.h"
 #include "presentation/GalleryComponents.h"
-#include "presentation/PresentationComponents.h"
+#include "sound/SoundComponents.h"
 #include "progress/LevelComponents.h"
 #include "progress/ProgressComponents.h"
 #include "util/UtilComponents.h"
@@ -31,7 +31,7 @@ void registerAllComponents() {
     registerCustomerComponents();
     registerGameplayComponents();
     registerMenuComponents();
-    registerPresentationComponents();
+    registerSoundComponents();
     registerAnimEventComponents();
     registerFlowComponents();
     registerGalleryComponents();

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "gameplay/LevelGenerator.h"
-#include "gameplay/SceneLookups.h"
+#include "platform/scene/SceneLookups.h"
 #include "platform/scene/Binder.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/core/Log.h"
-#include "presentation/SoundManager.h"
+#include "sound/SoundManager.h"
 
 namespace gh {
 

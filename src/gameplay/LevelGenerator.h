@@ -45,6 +45,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/scene/Component.h"
+#include "menus/LevelControls.h"
 #include "platform/ui/Image.h"
 #include "platform/core/Math.h"
 #include "platform/scene/PrefabRef.h"
@@ -58,7 +59,7 @@ namespace gh {
 template <class T>
 class Binder;
 
-class LevelGenerator final : public Component {
+class LevelGenerator final : public Component, public LevelExitControl {
 public:
     static void describe(Binder<LevelGenerator>& b);
 
@@ -276,7 +277,7 @@ public:
     // Leaves the level: `msg` (any case) "restart" reloads it, "next" loads the next level (from the
     // last level of a world: the main menu, there is no next level), "home" the main menu; any
     // other text reloads the level. The curtain falls and its animation loads the scene.
-    void StartLoadingSceneFromGameplay(std::string msg);
+    void StartLoadingSceneFromGameplay(std::string msg) override;
 
     // --- start power-ups (goal pop-up rows 0, 1, 2) ---
     // Each is bought once per level when the coins suffice; otherwise the no-money sound and the

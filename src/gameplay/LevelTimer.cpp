@@ -4,7 +4,7 @@
 #include <string>
 
 #include "gameplay/LevelGenerator.h"
-#include "gameplay/SceneLookups.h"
+#include "platform/scene/SceneLookups.h"
 #include "platform/anim/Animator.h"
 #include "platform/scene/Binder.h"
 #include "platform/ui/Button.h"
@@ -12,7 +12,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/storage/PreferenceStore.h"
-#include "presentation/SoundManager.h"
+#include "sound/SoundManager.h"
 #include "progress/GlobalVariables.h"
 #include "progress/LevelsParser.h"
 

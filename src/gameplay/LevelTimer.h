@@ -26,6 +26,7 @@
 #include <string>
 
 #include "platform/scene/Component.h"
+#include "menus/LevelControls.h"
 #include "platform/ui/Image.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
@@ -38,7 +39,7 @@ namespace gh {
 template <class T>
 class Binder;
 
-class LevelTimer final : public Component {
+class LevelTimer final : public Component, public LevelPauseControl {
 public:
     static void describe(Binder<LevelTimer>& b);
 
@@ -91,9 +92,9 @@ public:
     // The time-freeze power-up: 5 s of stopped clock and patience for 500 coins, sold from 00:02.
     void TimeFreeze();
     // Pauses the level (pause button, Back key).
-    void PauseGame();
+    void PauseGame() override;
     // Resumes the level (resume button, Back key); nothing before play has started.
-    void SetGameActive();
+    void SetGameActive() override;
     // Makes the item buttons and the time power-ups non-interactive (time-up).
     void TimeUpDisableInteraction();
     // Career results, 0.5 s after the time-up.

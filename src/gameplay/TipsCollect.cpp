@@ -4,11 +4,11 @@
 
 #include "gameplay/CustomerTimer.h"
 #include "gameplay/LevelGenerator.h"
-#include "gameplay/SceneLookups.h"
+#include "platform/scene/SceneLookups.h"
 #include "platform/scene/Binder.h"
 #include "platform/scene/Engine.h"
 #include "platform/core/Log.h"
-#include "presentation/SoundManager.h"
+#include "sound/SoundManager.h"
 #include "progress/GlobalVariables.h"
 
 namespace gh {

@@ -1,10 +1,11 @@
 #include "menus/MenuManager.h"
+#include "menus/LevelControls.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
-#include "gameplay/SceneLookups.h"
+#include "platform/scene/SceneLookups.h"
 #include "platform/anim/Animator.h"
 #include "platform/scene/Binder.h"
 #include "platform/ui/Button.h"
@@ -13,7 +14,7 @@
 #include "platform/device/Input.h"
 #include "platform/core/Log.h"
 #include "platform/storage/PreferenceStore.h"
-#include "presentation/SoundManager.h"
+#include "sound/SoundManager.h"
 #include "progress/GlobalVariables.h"
 
 namespace gh {
@@ -52,14 +53,6 @@ Value fieldOf(const Component* c, const char* field) {
     if (!c) return {};
     const FieldInfo* f = c->type().findField(field);
     return f ? f->get(*c) : Value();
-}
-
-// Calls a bound operation of an object the scene must have; a missing object or operation is a
-// scene fault naming the caller.
-void callExpected(const char* objectName, const char* op, std::string_view who, const Value& arg = {}) {
-    GameObject* obj = engine().Find(objectName, who);
-    if (obj && !engine().callOnObject(*obj, op, arg))
-        engine().sceneFault(who, "'" + obj->path() + "' has no component with the operation " + op);
 }
 
 SoundManager* sound() { return SoundManager::Instance(); }
@@ -588,9 +581,16 @@ void MenuManager::runBackRow(const BackRow& row) {
         if (panel && row.panel == Panel::Close) ClosePopUpMenu(panel);
     }
     switch (row.level) {
-        case Level::Pause: callExpected("LevelTimer", "PauseGame", who); break;
-        case Level::Resume: callExpected("LevelTimer", "SetGameActive", who); break;
-        case Level::LeaveHome: callExpected("LevelGenerator", "StartLoadingSceneFromGameplay", who, Value(std::string("home"))); break;
+        case Level::Pause:
+            if (auto* level = lookups::componentOn<LevelPauseControl>("LevelTimer", "level clock", who)) level->PauseGame();
+            break;
+        case Level::Resume:
+            if (auto* level = lookups::componentOn<LevelPauseControl>("LevelTimer", "level clock", who)) level->SetGameActive();
+            break;
+        case Level::LeaveHome:
+            if (auto* level = lookups::componentOn<LevelExitControl>("LevelGenerator", "gameplay controller", who))
+                level->StartLoadingSceneFromGameplay("home");
+            break;
         case Level::None: break;
     }
     if (row.next != kUnchanged) popupType = row.next;

@@ -1,14 +1,14 @@
 #include "presentation/AnimEvents.h"
 
 #include "gameplay/LevelGenerator.h"
-#include "gameplay/SceneLookups.h"
+#include "platform/scene/SceneLookups.h"
 #include "gameplay/TipsCollect.h"
 #include "platform/scene/Binder.h"
 #include "platform/ui/Button.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/core/Log.h"
-#include "presentation/SoundManager.h"
+#include "sound/SoundManager.h"
 #include "progress/GlobalVariables.h"
 #include "progress/LevelsParser.h"
 

@@ -13,7 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/Text.h"
-#include "presentation/SoundManager.h"
+#include "sound/SoundManager.h"
 #include "progress/StarRecord.h"
 
 namespace gh {

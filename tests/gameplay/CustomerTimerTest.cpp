@@ -19,7 +19,7 @@
 #include "platform/scene/Binder.h"
 #include "platform/ui/Image.h"
 #include "platform/core/Log.h"
-#include "presentation/SoundSceneTest.h"
+#include "sound/SoundSceneTest.h"
 #include "support/TestEngine.h"
 
 namespace gh {

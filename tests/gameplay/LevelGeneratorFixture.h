@@ -35,7 +35,7 @@
 #include "platform/core/Random.h"
 #include "platform/audio/SoundLog.h"
 #include "platform/ui/Text.h"
-#include "presentation/SoundSceneTest.h"
+#include "sound/SoundSceneTest.h"
 #include "progress/GlobalVariables.h"
 #include "progress/LevelsParser.h"
 #include "support/TestEngine.h"

@@ -15,7 +15,7 @@
 #include "platform/device/Input.h"
 #include "platform/core/Log.h"
 #include "platform/storage/PreferenceStore.h"
-#include "presentation/SoundManager.h"
+#include "sound/SoundManager.h"
 #include "progress/GlobalVariables.h"
 #include "support/TestEngine.h"
 

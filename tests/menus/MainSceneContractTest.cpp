@@ -22,7 +22,7 @@
 #include "platform/core/Log.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
-#include "presentation/SoundSettings.h"
+#include "sound/SoundSettings.h"
 #include "progress/GlobalVariables.h"
 #include "support/TestEngine.h"
 

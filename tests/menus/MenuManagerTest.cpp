@@ -16,8 +16,8 @@
 #include "platform/core/Log.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/Text.h"
-#include "presentation/SoundManager.h"
-#include "presentation/SoundSceneTest.h"
+#include "sound/SoundManager.h"
+#include "sound/SoundSceneTest.h"
 #include "progress/GlobalVariables.h"
 #include "support/TestEngine.h"
 

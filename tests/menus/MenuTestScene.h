@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "menus/LevelControls.h"
 #include "platform/scene/Binder.h"
 #include "platform/scene/Component.h"
 
 namespace gh::test {
 
 // On "LevelTimer" and "LevelGenerator": records PauseGame, SetGameActive and the scene-leaving call.
-class MmLevelDouble final : public Component {
+class MmLevelDouble final : public Component, public LevelPauseControl, public LevelExitControl {
 public:
     static void describe(Binder<MmLevelDouble>& b) {
         b.op("PauseGame", &MmLevelDouble::PauseGame);
@@ -23,9 +24,9 @@ public:
         static std::vector<std::string> c;
         return c;
     }
-    void PauseGame() { calls().push_back(gameObject().name() + ".PauseGame"); }
-    void SetGameActive() { calls().push_back(gameObject().name() + ".SetGameActive"); }
-    void StartLoadingSceneFromGameplay(std::string msg) {
+    void PauseGame() override { calls().push_back(gameObject().name() + ".PauseGame"); }
+    void SetGameActive() override { calls().push_back(gameObject().name() + ".SetGameActive"); }
+    void StartLoadingSceneFromGameplay(std::string msg) override {
         calls().push_back(gameObject().name() + ".StartLoadingSceneFromGameplay(" + msg + ")");
     }
 };

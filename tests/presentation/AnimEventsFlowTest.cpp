@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "SceneFlowData.h"
-#include "SoundSceneTest.h"
+#include "sound/SoundSceneTest.h"
 #include "app/Registration.h"
 #include "gameplay/LevelGenerator.h"
 #include "platform/anim/Animator.h"

@@ -22,7 +22,7 @@
 #include "presentation/AnimEvents.h"
 #include "progress/GlobalVariables.h"
 #include "support/TestEngine.h"
-#include "SoundSceneTest.h"
+#include "sound/SoundSceneTest.h"
 
 namespace gh::test {
 namespace {

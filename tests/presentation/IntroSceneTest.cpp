@@ -10,8 +10,8 @@
 #include "platform/scene/Camera.h"
 #include "platform/ui/Image.h"
 #include "presentation/FlowComponents.h"
-#include "presentation/SoundSettings.h"
-#include "presentation/SoundSceneTest.h"
+#include "sound/SoundSettings.h"
+#include "sound/SoundSceneTest.h"
 #include "progress/GlobalVariables.h"
 #include "progress/ProgressComponents.h"
 

@@ -22,7 +22,7 @@
 #include "platform/audio/SoundLog.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiComponents.h"
-#include "presentation/PresentationComponents.h"
+#include "sound/SoundComponents.h"
 #include "progress/GlobalVariables.h"
 #include "progress/ProgressComponents.h"
 #include "support/TestEngine.h"
@@ -106,7 +106,7 @@ protected:
     ProgressPersistenceTest() {
         registerEngineComponents();
         registerUiComponents();
-        registerPresentationComponents();
+        registerSoundComponents();
         registerProgressComponents();
         file_ = engine.userDir() / "prefs.json";
         prefs().open(file_);

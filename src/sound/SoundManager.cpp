@@ -1,4 +1,4 @@
-#include "presentation/SoundManager.h"
+#include "sound/SoundManager.h"
 
 #include <algorithm>
 

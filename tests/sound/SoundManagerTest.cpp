@@ -8,8 +8,8 @@
 
 #include "platform/device/Device.h"
 #include "platform/core/Log.h"
-#include "presentation/SoundSettings.h"
-#include "presentation/SoundSceneTest.h"
+#include "sound/SoundSettings.h"
+#include "sound/SoundSceneTest.h"
 
 namespace gh::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "gameplay/SceneLookups.h"
+#include "platform/scene/SceneLookups.h"
 
 #include "platform/anim/Animator.h"
 

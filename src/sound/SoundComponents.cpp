@@ -1,12 +1,12 @@
-#include "presentation/PresentationComponents.h"
+#include "sound/SoundComponents.h"
 
 #include "platform/scene/Binder.h"
-#include "presentation/SoundManager.h"
-#include "presentation/SoundSettings.h"
+#include "sound/SoundManager.h"
+#include "sound/SoundSettings.h"
 
 namespace gh {
 
-void registerPresentationComponents() {
+void registerSoundComponents() {
     registerComponent<SoundManager>("SoundManager");
     registerComponent<SoundSettings>("SoundSettings");
 }

@@ -1,10 +1,10 @@
-#include "presentation/SoundSettings.h"
+#include "sound/SoundSettings.h"
 
 #include "platform/scene/Binder.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Image.h"
 #include "platform/storage/PreferenceStore.h"
-#include "presentation/SoundManager.h"
+#include "sound/SoundManager.h"
 
 namespace gh {
 

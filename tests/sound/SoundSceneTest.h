@@ -13,8 +13,8 @@
 #include "platform/storage/PreferenceStore.h"
 #include "platform/audio/SoundLog.h"
 #include "platform/ui/UiComponents.h"
-#include "presentation/PresentationComponents.h"
-#include "presentation/SoundManager.h"
+#include "sound/SoundComponents.h"
+#include "sound/SoundManager.h"
 #include "support/TestEngine.h"
 
 namespace gh::test {
@@ -49,7 +49,7 @@ protected:
     SoundSceneTest() {
         registerEngineComponents();
         registerUiComponents();
-        registerPresentationComponents();
+        registerSoundComponents();
         prefsFile_ = engine.userDir() / "prefs.json";
         prefs().open(prefsFile_);
         prefs().DeleteAll();

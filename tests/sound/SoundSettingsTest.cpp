@@ -8,8 +8,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/core/Log.h"
-#include "presentation/SoundSettings.h"
-#include "presentation/SoundSceneTest.h"
+#include "sound/SoundSettings.h"
+#include "sound/SoundSceneTest.h"
 
 namespace gh::test {
 namespace {
