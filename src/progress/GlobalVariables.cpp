@@ -469,11 +469,16 @@ void GlobalVariables::hideNextLevelButton() {
 
 // The balance changes before the sequence is handed over, so coins paid or spent are never lost to a
 // sequence that does not get started (a caller whose object is inactive).
-Sequence GlobalVariables::moneyCounter(int kolicina, Ref<Text> moneyText) {
-    const int before = coins;
-    coins = addClamped(coins, kolicina);
+int GlobalVariables::addCoins(int amount) {
+    coins = std::max(0, addClamped(coins, amount));
     prefs().SetInt("coins", coins);
     prefs().Save();
+    return coins;
+}
+
+Sequence GlobalVariables::moneyCounter(int kolicina, Ref<Text> moneyText) {
+    const int before = coins;
+    addCoins(kolicina);
     if (kolicina > 0)
         if (SoundManager* sound = SoundManager::Instance()) sound->Play_Coins();
     return countCoins(before, kolicina, std::move(moneyText));

@@ -133,6 +133,11 @@ public:
     // two-argument routine it is reached from code, not by name.
     static Sequence moneyCounter(int kolicina, Ref<Text> moneyText);
 
+    // The one writer of the coin balance: adds `amount` (negative to spend; the sum saturates at the
+    // int range, never below 0), stores "coins" and flushes. Returns the new balance. Every coin
+    // change of the game goes through here.
+    static int addCoins(int amount);
+
     // Platform messages to the object "GlobalVariables". DisableLog turns the debug log off for the
     // rest of the run; GetStars logs how many "%"-separated parts `msg` has. The text of DisableLog is
     // ignored.
