@@ -30,6 +30,30 @@ std::string keyName(Key key) {
     return "?";
 }
 
+int Input::addKeyFilter(KeyFilter filter) {
+    filters_.emplace_back(nextFilter_, std::move(filter));
+    return nextFilter_++;
+}
+
+void Input::removeKeyFilter(int handle) {
+    std::erase_if(filters_, [handle](const auto& f) { return f.first == handle; });
+}
+
+// A filter may remove itself (an overlay that closes on this key), so the filters are called from a copy.
+bool Input::filtered(const KeyEvent& e) {
+    const auto filters = filters_;
+    for (auto it = filters.rbegin(); it != filters.rend(); ++it) {
+        const KeyFilter& filter = it->second;
+        if (filter && filter(e.key, e.down)) {
+            // The game saw the key go down before the overlay opened: it still gets the release,
+            // so no key stays held for it.
+            if (!e.down && held_.count(e.key)) return false;
+            return true;
+        }
+    }
+    return false;
+}
+
 void Input::beginFrame() {
     down_.clear();
     up_.clear();
@@ -37,6 +61,7 @@ void Input::beginFrame() {
     while (!keyQueue_.empty()) {
         KeyEvent e = keyQueue_.front();
         keyQueue_.pop_front();
+        if (filtered(e)) continue;
         if (e.down) {
             if (!held_.count(e.key)) down_.insert(e.key);
             held_.insert(e.key);

@@ -3,10 +3,12 @@
 // queue events at any time; the engine turns them into this frame's edges at the start of a frame.
 // Positions are screen pixels, origin bottom-left (the canvas' world space).
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <set>
+#include <vector>
 
 #include "platform/core/Math.h"
 
@@ -37,6 +39,14 @@ public:
     bool GetKeyUp(Key k) const { return up_.count(k) != 0; }
     bool GetKey(Key k) const { return held_.count(k) != 0; }
 
+    // A platform overlay drawn over the game (a purchase sheet, a full-screen ad) takes the keys
+    // before the game does, as a phone's system dialog would: each key edge of a frame goes to the
+    // newest filter first, and an edge that a filter handles (returns true) never reaches the game.
+    // addKeyFilter returns a handle for removeKeyFilter; removing an unknown handle does nothing.
+    using KeyFilter = std::function<bool(Key key, bool down)>;
+    int addKeyFilter(KeyFilter filter);
+    void removeKeyFilter(int handle);
+
     // Engine: start of a frame. Key edges of this frame; pointer events handed out in order.
     void beginFrame();
     std::deque<PointerEvent> takePointerEvents();
@@ -49,9 +59,12 @@ private:
         Key key;
         bool down;
     };
+    bool filtered(const KeyEvent& e);
     std::deque<KeyEvent> keyQueue_;
     std::deque<PointerEvent> pointerQueue_;
     std::set<Key> down_, up_, held_;
+    std::vector<std::pair<int, KeyFilter>> filters_;
+    int nextFilter_ = 1;
     bool pointerHeld_ = false;
     Vec2 pointerPos_{};
 };
