@@ -87,6 +87,9 @@ void MenuManager::describe(Binder<MenuManager>& b) {
     b.op("ShowMenu", &MenuManager::ShowMenu);
     b.op("CloseMenu", &MenuManager::CloseMenu);
     b.op("ShowPopUpMenu", &MenuManager::ShowPopUpMenu);
+    b.op("AddCoins", &MenuManager::AddCoins);
+    b.op("RefreshCoins", &MenuManager::RefreshCoins);
+    b.op("RefreshShopCoins", &MenuManager::RefreshShopCoins);
     b.op("ClosePopUpMenu", &MenuManager::ClosePopUpMenu);
     b.op("ChangePopUpType", &MenuManager::ChangePopUpType);
     b.op("EnableObject", &MenuManager::EnableObject);

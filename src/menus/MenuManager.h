@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ads/RewardReceiver.h"
 #include "menus/Menu.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
@@ -34,7 +35,7 @@ namespace gh {
 template <class T>
 class Binder;
 
-class MenuManager final : public Component {
+class MenuManager final : public Component, public RewardReceiver {
 public:
     static void describe(Binder<MenuManager>& b);
 
@@ -69,6 +70,15 @@ public:
     void ShowMenu(GameObject* menu);
     void CloseMenu(GameObject* menu);
     void ShowPopUpMenu(GameObject* menu);
+
+    // --- coins (MenuCoins.cpp) ---
+    // Grants coins: counted up on the shop's coin display "CoinShopText" when it is showing, else on
+    // the gameplay display "CoinsText"; with neither showing, added, stored and shown by RefreshCoins.
+    void AddCoins(int ammount) override;
+    // Shows the balance in the scene's coin displays (the two choosers' counters in the main scene,
+    // "CoinsText" elsewhere) / in the shop's "CoinShopText".
+    void RefreshCoins();
+    void RefreshShopCoins();
     void ClosePopUpMenu(GameObject* menu);
     Sequence HidePopUp(GameObject* menu);
     // The unlock pop-up's continue button: closes "Canvas/PopUps/PopUpUnlocked" and shows the
