@@ -79,7 +79,6 @@ TEST_F(MenuCoinsTest, AGrantCountsUpOnTheShowingDisplayAndIsStoredAtOnce) {
 }
 
 // A rewarded video's 100 coins while no coin display is showing: still paid and stored.
-
 TEST_F(MenuCoinsTest, AGrantWithNoDisplayShowingIsStillPaidAndStored) {
     GlobalVariables::coins = 7;
     MenuManager& menus = load("MainScene", "");
