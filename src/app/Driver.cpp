@@ -39,8 +39,35 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
-// Largest single advance: about 46 hours of game time; a typo like 1e9 frames should not hang a test.
-constexpr std::int64_t kMaxFrames = 10'000'000;
+// Largest single advance: one hour of game time, far more than any level or menu needs; a typo like
+// 1e7 frames is refused at once instead of blocking the session for minutes.
+constexpr std::int64_t kMaxFrames = 216'000;
+
+// Deepest nesting of a command line. Commands are a few levels deep; deeper input is refused before
+// anything walks it recursively (copying, echoing the id, describing a wrong type).
+constexpr int kMaxCommandDepth = 32;
+
+// Parses one command line, refusing nesting beyond kMaxCommandDepth and numbers beyond the double
+// range; `error` says why a line was refused.
+json parseCommand(std::string_view line, std::string& error) {
+    bool tooDeep = false;
+    auto limit = [&tooDeep](int depth, json::parse_event_t, json&) {
+        if (depth > kMaxCommandDepth) tooDeep = true;
+        return !tooDeep;
+    };
+    try {
+        json cmd = json::parse(line, limit);
+        if (tooDeep) error = "a command is nested more than " + std::to_string(kMaxCommandDepth) + " levels deep";
+        return tooDeep ? json() : cmd;
+    } catch (const json::parse_error& e) {
+        error = tooDeep ? "a command is nested more than " + std::to_string(kMaxCommandDepth) + " levels deep"
+                        : std::string("not JSON: ") + e.what();
+    } catch (const json::exception& e) {
+        // A number beyond the double range, such as 1e400.
+        error = std::string("not a usable JSON value: ") + e.what();
+    }
+    return json();
+}
 
 const char* prefTypeName(PreferenceStore::Type t) {
     switch (t) {
@@ -776,12 +803,7 @@ Driver::~Driver() = default;
 std::string Driver::handle(std::string_view line) {
     json answer = json::object();
     std::string error;
-    json cmd;
-    try {
-        cmd = json::parse(line);
-    } catch (const json::parse_error& e) {
-        error = std::string("not JSON: ") + e.what();
-    }
+    json cmd = parseCommand(line, error);
     if (error.empty() && !cmd.is_object()) error = "a command is a JSON object, e.g. {\"cmd\":\"scene\"}";
     if (error.empty() && cmd.contains("id")) answer["id"] = cmd["id"];
     std::string name;

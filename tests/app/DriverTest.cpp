@@ -7,6 +7,8 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/DriverProcess.h"
 
@@ -394,6 +396,24 @@ TEST_F(DriverTest, BadLinesGetAClearErrorAndTheSessionGoesOn) {
         Json next = d.send(R"({"cmd":"scene"})");
         expectOk(next);
         EXPECT_EQ(next["name"], "DriverFixture");
+    }
+    // Hostile lines: deep nesting anywhere (an argument, a value to set, the id), a number beyond the
+    // double range, an advance far beyond the cap. Each is refused at once and the session goes on.
+    auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    struct Hostile {
+        std::string line;
+        const char* error;
+    };
+    for (const Hostile& c : std::vector<Hostile>{
+             {R"({"cmd":"call","path":"/Canvas","component":"X","op":"Y","arg":)" + nested(20000) + "}", "nested more than"},
+             {R"({"cmd":"set","path":"/Canvas","component":"X","field":"y","value":)" + nested(20000) + "}", "nested more than"},
+             {R"({"cmd":"scene","id":)" + nested(100000) + "}", "nested more than"},
+             {R"({"cmd":"advance","seconds":1e400})", "not a usable JSON value"},
+             {R"({"cmd":"advance","frames":10000000})", "between 0 and 216000"},
+         }) {
+        SCOPED_TRACE(c.line.substr(0, 60));
+        expectError(d.send(c.line), c.error);
+        expectOk(d.send(R"({"cmd":"scene"})"));
     }
     // An id comes back with its answer, good or bad.
     EXPECT_EQ(d.send(R"({"cmd":"scene","id":7})")["id"], 7);
