@@ -1,6 +1,10 @@
 #include "platform/storage/PreferenceStore.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <functional>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -295,6 +299,14 @@ const std::vector<BrokenCase>& brokenCases() {
          "duplicate key \"a\""},
         {"bad hex", "{\"format\":\"griddlehouse-preferences\",\"version\":1,\"entries\":[{\"keyHex\":\"zz\",\"int\":1}]}",
          "hex"},
+        {"number beyond the double range",
+         "{\"format\":\"griddlehouse-preferences\",\"version\":1,\"entries\":[{\"key\":\"a\",\"float\":1e400}]}",
+         "unusable value"},
+        {"version nested 100000 deep",
+         "{\"format\":\"griddlehouse-preferences\",\"version\":" + std::string(100000, '[') + std::string(100000, ']') +
+             ",\"entries\":[]}",
+         "nested more than"},
+        {"larger than any store", std::string(PreferenceStore::kMaxFileBytes + 1, ' '), "larger than"},
     };
     return cases;
 }
@@ -349,13 +361,30 @@ TEST_F(PreferenceStoreTest, AfterSettingAsideTheNextSaveWritesAFreshFile) {
     EXPECT_EQ(readBytes(dir / "prefs.json.broken-20261223-100000"), "{oops");
 }
 
-TEST_F(PreferenceStoreTest, PathThatCannotBeReadIsSetAsideToo) {
-    fs::create_directory(file);
-    EXPECT_FALSE(store.open(file));
-    EXPECT_NE(store.openProblem().find("cannot read"), std::string::npos) << store.openProblem();
-    EXPECT_TRUE(fs::is_directory(dir / "prefs.json.broken-20261223-100000"));
-    store.SetInt("coins", 1);
-    EXPECT_TRUE(store.Save());
+// Only a regular file is read: a directory, a FIFO (which would block the start for good) or a link
+// to an endless device (which would read until memory runs out) is set aside as it is, at once.
+TEST_F(PreferenceStoreTest, WhatIsNotARegularFileIsSetAsideWithoutReadingIt) {
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::function<bool(const fs::path&)> keptAs;
+    };
+    const fs::path aside = dir / "prefs.json.broken-20261223-100000";
+    for (const Case& c : {Case{"directory", [&] { fs::create_directory(file); }, [](const fs::path& p) { return fs::is_directory(p); }},
+                          Case{"fifo", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
+                               [](const fs::path& p) { return fs::is_fifo(p); }},
+                          Case{"link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); },
+                               [](const fs::path& p) { return fs::is_symlink(p); }}}) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        EXPECT_FALSE(store.open(file));
+        EXPECT_NE(store.openProblem().find("not a regular file"), std::string::npos) << store.openProblem();
+        EXPECT_TRUE(c.keptAs(aside));
+        store.SetInt("coins", 1);
+        EXPECT_TRUE(store.Save());
+        fs::remove_all(aside);
+        fs::remove(file);
+    }
 }
 
 TEST(PreferenceStoreProcessWide, IsOneInstance) { EXPECT_EQ(&prefs(), &prefs()); }

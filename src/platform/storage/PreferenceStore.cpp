@@ -1,6 +1,7 @@
 #include "platform/storage/PreferenceStore.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
@@ -137,9 +138,11 @@ struct ReadResult {
     std::string error;  // non-empty when the file exists but could not be read
 };
 
+// Only a regular file is read (a FIFO would block the start, a link to a device could read forever),
+// and only up to a size no real store comes near.
 ReadResult readWholeFile(const std::filesystem::path& file) {
     ReadResult r;
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             r.missing = true;
@@ -147,11 +150,21 @@ ReadResult readWholeFile(const std::filesystem::path& file) {
             r.error = "cannot open: " + errnoText(errno);
         return r;
     }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        r.error = "not a regular file";
+        ::close(fd);
+        return r;
+    }
     char buf[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n > 0) {
             r.text.append(buf, static_cast<std::size_t>(n));
+            if (r.text.size() > PreferenceStore::kMaxFileBytes) {
+                r.error = "larger than " + std::to_string(PreferenceStore::kMaxFileBytes) + " bytes";
+                break;
+            }
         } else if (n == 0) {
             break;
         } else if (errno != EINTR) {
@@ -219,18 +232,32 @@ std::string parseEntry(const Json& j, std::string& key, PreferenceStore::Entry& 
     return "";
 }
 
+// A store is three levels deep (document, entries, entry); anything much deeper is not a store, and
+// refusing it while parsing keeps a hostile file from overflowing the stack of whatever walks it later.
+constexpr int kMaxStoreDepth = 16;
+
 ParseOutcome parseStore(const std::string& text) {
     Json doc;
+    bool tooDeep = false;
+    auto limit = [&tooDeep](int depth, Json::parse_event_t, Json&) {
+        if (depth > kMaxStoreDepth) tooDeep = true;
+        return !tooDeep;
+    };
     try {
-        doc = Json::parse(text);
+        doc = Json::parse(text, limit);
     } catch (const Json::parse_error& e) {
+        if (tooDeep) return "nested more than " + std::to_string(kMaxStoreDepth) + " levels deep";
         // The parser's message already says "parse error at line L, column C: why"; keep from "line".
         const std::string what = e.what();
         const std::string marker = "parse error at ";
         const std::size_t at = what.find(marker);
         if (at != std::string::npos) return what.substr(at + marker.size());
         return "byte " + std::to_string(e.byte) + ": " + what;
+    } catch (const Json::exception& e) {
+        // A number beyond the range of a double, such as 1e400.
+        return std::string("unusable value: ") + e.what();
     }
+    if (tooDeep) return "nested more than " + std::to_string(kMaxStoreDepth) + " levels deep";
     if (!doc.is_object()) return std::string("top level: not a JSON object");
     const auto format = doc.find("format");
     if (format == doc.end() || *format != kFormatName) return "top level: \"format\" is not \"" + kFormatName + "\"";

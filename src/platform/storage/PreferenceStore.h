@@ -24,6 +24,9 @@ namespace gh {
 class PreferenceStore {
 public:
     enum class Type { Int, Float, Text };
+    // A file larger than this is not read but set aside as unreadable: a store of every key the game
+    // writes is a few kilobytes.
+    static constexpr std::size_t kMaxFileBytes = 4u << 20;
     struct Entry {
         Type type;
         std::int32_t i = 0;
