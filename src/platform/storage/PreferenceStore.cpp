@@ -367,6 +367,7 @@ void PreferenceStore::reset() {
     opened_ = false;
     dirty_ = false;
     blocked_ = false;
+    saveRequested_ = false;
 }
 
 bool PreferenceStore::HasKey(const std::string& k) const { return entries_.count(k) != 0; }
@@ -410,6 +411,7 @@ void PreferenceStore::DeleteAll() {
 }
 
 bool PreferenceStore::Save() {
+    saveRequested_ = false;
     if (!opened_ || !dirty_) return true;
     if (blocked_) return false;
     std::string data;
@@ -427,8 +429,11 @@ bool PreferenceStore::Save() {
         return false;
     }
     dirty_ = false;
+    ++writes_;
     return true;
 }
+
+bool PreferenceStore::saveIfRequested() { return saveRequested_ ? Save() : true; }
 
 PreferenceStore& prefs() {
     static PreferenceStore instance;
