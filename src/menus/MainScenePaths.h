@@ -15,6 +15,7 @@ inline constexpr char kMapScene[] = "MapScene";
 
 inline constexpr char kCanvas[] = "Canvas";
 inline constexpr char kPromotionCanvas[] = "CanvasPromotion";
+inline constexpr char kPromotionInterstitialView[] = "CanvasPromotion/CrosspromotionInterstital";  // from the roots
 
 // Holders of the full-screen menus and of the pop-ups, from the scene roots.
 inline constexpr char kMenusHolder[] = "Canvas/Menus";

@@ -1,5 +1,7 @@
 #include "menus/NamedServices.h"
 
+#include "menus/MainScenePaths.h"
+
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Value.h"
@@ -72,7 +74,7 @@ bool promotionActive() {
 }
 
 Component* promotionMenus() {
-    GameObject* canvas = engine().Find("CanvasPromotion");
+    GameObject* canvas = engine().Find(scenepaths::kPromotionCanvas);
     return canvas ? canvas->componentByType("CrosspromotionMenuManager") : nullptr;
 }
 
@@ -89,7 +91,7 @@ void showStartInterstitial() {
 }
 
 void showPromotionInterstitial() {
-    if (GameObject* view = engine().Find("CanvasPromotion/CrosspromotionInterstital"))
+    if (GameObject* view = engine().Find(scenepaths::kPromotionInterstitialView))
         engine().callOnObject(*view, "ShowPromotionInterstital", {});
 }
 

@@ -109,7 +109,7 @@ TEST_F(MainSceneContractTest, EveryLookupOfTheMenuCodeFindsItsKindOfObject) {
         {onCanvas(paths::kRatePopUp), Kind::Panel},
         {onCanvas(paths::kMessagePopUp), Kind::Panel},
         {paths::kPromotionCanvas, Kind::Canvas},
-        {"CanvasPromotion/CrosspromotionInterstital", Kind::Panel},
+        {paths::kPromotionInterstitialView, Kind::Panel},
         {"CanvasPromotion/CrossPromotionOfferwall", Kind::Panel},
         {onCanvas(paths::kWorldChooserHeader), Kind::Group},
         {onCanvas(paths::kWorldChooserCoins), Kind::Label},
