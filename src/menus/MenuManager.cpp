@@ -1,9 +1,13 @@
 #include "menus/MenuManager.h"
+#include "menus/BackKeyTable.h"
 #include "menus/LevelControls.h"
+#include "menus/LevelSelection.h"
+#include "menus/MainScenePaths.h"
+#include "menus/NamedServices.h"
+#include "menus/PopUpPanels.h"
 
-#include <algorithm>
-#include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "platform/scene/SceneLookups.h"
 #include "platform/anim/Animator.h"
@@ -16,6 +20,7 @@
 #include "platform/storage/PreferenceStore.h"
 #include "sound/SoundManager.h"
 #include "progress/GlobalVariables.h"
+#include "progress/PreferenceKeys.h"
 
 namespace gh {
 
@@ -24,36 +29,7 @@ int MenuManager::mainSceneLoadCount = 0;
 
 namespace {
 
-constexpr const char* kMessagePanel = "PopUps/PopUpMessage";
-constexpr const char* kMessageTitle = "PopUps/PopUpMessage/AnimationHolder/Body/HeaderHolder/TextHeader";
-constexpr const char* kMessageText = "PopUps/PopUpMessage/AnimationHolder/Body/ContentHolder/TextBG/TextMessage";
-constexpr const char* kWorldsHolder = "Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/WorldsHolder";
-constexpr const char* kWorlds = "Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/WorldsHolder/";
-
-// A component of a later subsystem, found by its object's name and its type name; null, without a
-// fault, when the scene does not have it.
-Component* optionalComponent(const char* objectName, const char* typeName) {
-    GameObject* obj = engine().Find(objectName);
-    return obj ? obj->componentByType(typeName) : nullptr;
-}
-
-// Calls a bound operation of the named object when the object is there.
-void callIfPresent(const char* objectName, const char* op, const Value& arg = {}) {
-    if (GameObject* obj = engine().Find(objectName)) engine().callOnObject(*obj, op, arg);
-}
-
-// A class-wide field of another component type, or a null value when that type is not registered.
-Value classFieldOf(const char* className, const char* field) {
-    const ClassFieldInfo* f = TypeRegistry::instance().findClassField(className, field);
-    return f && f->get ? f->get() : Value();
-}
-
-// A bound field of a component by name; null when the component or the field is absent.
-Value fieldOf(const Component* c, const char* field) {
-    if (!c) return {};
-    const FieldInfo* f = c->type().findField(field);
-    return f ? f->get(*c) : Value();
-}
+namespace paths = scenepaths;
 
 SoundManager* sound() { return SoundManager::Instance(); }
 
@@ -162,122 +138,65 @@ void MenuManager::enterMainScene() {
     constexpr const char* who = "MenuManager.Start";
     mainSceneLoadCount += 1;
     popupType = 1;
-    callIfPresent("AndroidInApps", "SetPriceForInApps");
+    named::setPricesForInApps();
     if (auto* s = sound()) s->Play_MenuMusic();
 
-    Levels = engine().Find("LevelsHolder", who);
-    crossPromotionInterstitial = engine().FindBelow(gameObject(), "PopUps/PopUpInterstitial", who);
-    ratePopUp = engine().FindBelow(gameObject(), "PopUps/PopUpRate", who);
-    showCoinsAndStars();
-    unlockWorlds();
+    Levels = engine().Find(paths::kLevelsHolder, who);
+    crossPromotionInterstitial = engine().FindBelow(gameObject(), paths::kPromotionInterstitialPopUp, who);
+    ratePopUp = engine().FindBelow(gameObject(), paths::kRatePopUp, who);
+    LevelSelection selection(*this);
+    selection.showCoinsAndStars();
+    selection.unlockWorlds();
     findHeaders();
-    if (engine().Find("AdsManager")) callIfPresent("AdsManager", "ShowBanner", Value(true));
+    if (named::adsManagerPresent()) named::showBanner(true);
     setUpPromotionButtons();
 }
 
 void MenuManager::enterGamePlayScene() {
     popupType = 0;
-    callIfPresent("AndroidInApps", "SetPriceForInApps");
+    named::setPricesForInApps();
     if (auto* s = sound()) s->Play_GameplayMusic();
-    callIfPresent("AdsManager", "HideBanner", Value(true));
-}
-
-void MenuManager::showCoinsAndStars() {
-    constexpr const char* who = "MenuManager.Start";
-    auto text = [&](const char* lookup) {
-        GameObject* obj = engine().Find(lookup, who);
-        Text* t = obj ? obj->GetComponent<Text>() : nullptr;
-        if (obj && !t) engine().sceneFault(who, "'" + obj->path() + "' has no label");
-        return t;
-    };
-    CoinsWorld = text("CoinlWorldChooserText");
-    CoinsLevel = text("CoinlLevelsChooserText");
-    CoinsShop = text("CoinShopText");
-    const std::string coins = std::to_string(GlobalVariables::coins);
-    for (const Ref<Text>& t : {CoinsWorld, CoinsLevel, CoinsShop})
-        if (t) t->text = coins;
-
-    if (auto* progress = GlobalVariables::Instance()) progress->ReadLevels();
-    const std::string stars = std::to_string(GlobalVariables::currentStars);
-    setLabel(engine().Find("TextStarsCurrentWorldChooser", who), stars, who);
-    setLabel(engine().Find("TextStarsCurrentLevelChooser", who), stars, who);
-    const std::pair<const char*, int> worlds[] = {{"WorldsHolder/World1/StarsHolder/NumberHolder/TextStarsCurrent",
-                                                   GlobalVariables::currentStarsWorld1},
-                                                  {"WorldsHolder/World2/StarsHolder/NumberHolder/TextStarsCurrent",
-                                                   GlobalVariables::currentStarsWorld2},
-                                                  {"WorldsHolder/World3/StarsHolder/NumberHolder/TextStarsCurrent",
-                                                   GlobalVariables::currentStarsWorld3}};
-    for (const auto& [path, total] : worlds) setLabel(engine().Find(path, who), std::to_string(total), who);
-}
-
-void MenuManager::unlockWorlds() {
-    constexpr const char* who = "MenuManager.Start";
-    auto lock = [&](const char* world) {
-        GameObject* card = engine().FindBelow(gameObject(), std::string(kWorlds) + world, who);
-        return card ? engine().FindBelow(*card, "Locked", who) : nullptr;
-    };
-    if (GlobalVariables::currentStars >= GlobalVariables::kStarsForWorld3) {
-        if (GameObject* l = lock("World3")) l->SetActive(false);
-        if (GameObject* l = lock("World2")) l->SetActive(false);
-    } else if (GlobalVariables::currentStars >= GlobalVariables::kStarsForWorld2) {
-        if (GameObject* l = lock("World2")) l->SetActive(false);
-    }
+    named::hideBanner(true);
 }
 
 void MenuManager::findHeaders() {
     constexpr const char* who = "MenuManager.Start";
-    worldSelectHeader = engine().Find("Canvas/Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/HeaderHolder", who);
-    levelSelectHeader = engine().Find("Canvas/Menus/LevelChooserMenu/LevelsChooseHolder/AnimationHolder/HeaderHolder", who);
-    shopHeader = engine().Find("Canvas/Menus/ShopHolder/AnimationHolder/HeaderHolder", who);
+    worldSelectHeader = engine().Find(paths::onCanvas(paths::kWorldChooserHeader), who);
+    levelSelectHeader = engine().Find(paths::onCanvas(paths::kLevelChooserHeader), who);
+    shopHeader = engine().Find(paths::onCanvas(paths::kShopHeader), who);
 }
 
 void MenuManager::setUpPromotionButtons() {
     constexpr const char* who = "MenuManager.Start";
-    GameObject* promotionCanvas = engine().Find("CanvasPromotion");
-    cpmm = promotionCanvas ? promotionCanvas->componentByType("CrosspromotionMenuManager") : nullptr;
-    // The promotion data's master switch; off when the promotion component is not in the run.
-    const Value data = fieldOf(optionalComponent("Crosspromotion", "Crosspromotion"), "promotionData");
-    const Value* active = data.find("promotionActive");
-    const bool promotionOn = active && ((active->isNumber() && active->asInt() == 1) ||
-                                        (active->isString() && active->asString() == "On"));
-    if (promotionOn) {
-        auto buttonOf = [&](const Value& v) {
-            GameObject* obj = v.isObject() ? v.asObject() : nullptr;
-            return obj ? obj->GetComponent<Button>() : nullptr;
-        };
-        if (GameObject* more = engine().Find("ButtonScriptMoreGames", who))
-            if (Button* b = more->GetComponent<Button>())
-                b->addListener([] { callIfPresent("AdsManager", "HideBanner", Value(true)); });
+    cpmm = named::promotionMenus();
+    if (named::promotionActive()) {
+        if (GameObject* more = engine().Find(paths::kMoreGamesButton, who))
+            if (Button* b = more->GetComponent<Button>()) b->addListener([] { named::hideBanner(true); });
         for (const char* exit : {"exitOfferwall", "exitInterstitial"})
-            if (Button* b = buttonOf(fieldOf(cpmm.get(), exit)))
-                b->addListener([] { callIfPresent("AdsManager", "ShowBanner", Value(true)); });
+            if (Button* b = named::promotionButton(cpmm.get(), exit)) b->addListener([] { named::showBanner(true); });
     } else {
-        if (GameObject* bg = engine().Find("CrossPromotionButtonBG", who)) bg->SetActive(false);
-        if (GameObject* more = engine().Find("ButtonScriptMoreGames", who)) more->SetActive(false);
+        if (GameObject* bg = engine().Find(paths::kPromotionButtonBackground, who)) bg->SetActive(false);
+        if (GameObject* more = engine().Find(paths::kMoreGamesButton, who)) more->SetActive(false);
     }
 }
 
 // Which pop-up a return to the main menu brings: the start-up or promotion interstitial, or the
 // rate pop-up every sixth launch, until the player has rated or declined.
 void MenuManager::mainMenuPopUpDecision() {
-    const int alreadyRated = prefs().HasKey("alreadyRated") ? prefs().GetInt("alreadyRated") : 0;
-    const ClassFieldInfo* counter = TypeRegistry::instance().findClassField("Rate", "appStartedNumber");
-    auto storeCounter = [&](int n) {
-        std::string error;
-        if (counter && counter->set) counter->set(Value(n), error);
-        prefs().SetInt("appStartedNumber", n);
+    const int alreadyRated = prefs().HasKey(keys::kAlreadyRated) ? prefs().GetInt(keys::kAlreadyRated) : 0;
+    auto storeCounter = [](int n) {
+        named::setRateStartCount(n);
+        prefs().SetInt(keys::kAppStartedNumber, n);
         prefs().Save();
     };
     if (alreadyRated != 0) {
-        const Value held = classFieldOf("Rate", "appStartedNumber");
-        const int n = held.isNumber() ? static_cast<int>(held.asInt()) : 0;
-        if (n == 2 && !prefs().HasKey("DoubleCoins")) storeCounter(0);
+        const int n = named::rateStartCount();
+        if (n == 2 && !prefs().HasKey(keys::kDoubleCoins)) storeCounter(0);
         else if (n >= 4) storeCounter(0);
         return;
     }
-    const int n = prefs().HasKey("appStartedNumber") ? prefs().GetInt("appStartedNumber") : 0;
-    std::string error;
-    if (counter && counter->set) counter->set(Value(n), error);
+    const int n = prefs().HasKey(keys::kAppStartedNumber) ? prefs().GetInt(keys::kAppStartedNumber) : 0;
+    named::setRateStartCount(n);
     logger().debug("appStartedNumber " + std::to_string(n));
     if (n >= 6) {
         storeCounter(0);
@@ -285,14 +204,9 @@ void MenuManager::mainMenuPopUpDecision() {
         return;
     }
     if (mainSceneLoadCount < 2) return;
-    callIfPresent("AdsManager", "HideBanner", Value(true));
-    if (n == 2) {
-        engine().forEachObject([](GameObject& o) {
-            if (Component* c = o.componentByType("StartInterstitial")) c->call("ShowStartInterstitial");
-        });
-    } else if (GameObject* view = engine().Find("CanvasPromotion/CrosspromotionInterstital")) {
-        engine().callOnObject(*view, "ShowPromotionInterstital", {});
-    }
+    named::hideBanner(true);
+    if (n == 2) named::showStartInterstitial();
+    else named::showPromotionInterstitial();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -352,10 +266,9 @@ void MenuManager::CloseUnlockedPopUpAndStartGoalPopUp() { StartSequence("CloseUn
 
 Sequence MenuManager::CloseUnlockedPopUp() {
     constexpr const char* who = "MenuManager.CloseUnlockedPopUp";
-    if (GameObject* unlocked = engine().Find("Canvas/PopUps/PopUpUnlocked", who)) ClosePopUpMenu(unlocked);
+    if (GameObject* unlocked = engine().Find(paths::kUnlockedPopUp, who)) ClosePopUpMenu(unlocked);
     co_await wait(kUnlockedToGoalSeconds);
-    GameObject* popUps = engine().Find("Canvas/PopUps", who);
-    if (GameObject* goal = popUps ? engine().FindBelow(*popUps, "PopUpGoal", who) : nullptr) ShowPopUpMenu(goal);
+    if (GameObject* goal = popUpPanel(paths::kGoalPopUp, who)) ShowPopUpMenu(goal);
 }
 
 void MenuManager::ChangePopUpType(int number) { popupType = number; }
@@ -376,15 +289,15 @@ GameObject* MenuManager::messagePart(const char* path) {
 }
 
 void MenuManager::setMessageTitle(const std::string& text) {
-    setLabel(messagePart(kMessageTitle), text, "MenuManager.ShowPopUpMessage");
+    setLabel(messagePart(paths::kMessageTitle), text, "MenuManager.ShowPopUpMessage");
 }
 
 void MenuManager::setMessageText(const std::string& text) {
-    setLabel(messagePart(kMessageText), text, "MenuManager.ShowPopUpMessage");
+    setLabel(messagePart(paths::kMessageText), text, "MenuManager.ShowPopUpMessage");
 }
 
 void MenuManager::openMessage() {
-    if (GameObject* panel = messagePart(kMessagePanel)) ShowPopUpMenu(panel);
+    if (GameObject* panel = messagePart(paths::kMessagePopUp)) ShowPopUpMenu(panel);
 }
 
 void MenuManager::ShowPopUpMessage(const std::string& messageTitleText, const std::string& messageText) {
@@ -462,25 +375,24 @@ void MenuManager::PlayPowerUpSound() {
 // Ads and addresses
 
 void MenuManager::ShowInterstitial() {
-    if (!GlobalVariables::removeAds) callIfPresent("AdsManager", "ShowInterstitial");
+    if (!GlobalVariables::removeAds) named::showInterstitial();
 }
 
-void MenuManager::ShowVideoReward(int) { callIfPresent("AdsManager", "ShowVideoReward"); }
+void MenuManager::ShowVideoReward(int) { named::showVideoReward(); }
 
-void MenuManager::VideoRewardAvailable(int) { callIfPresent("AdsManager", "IsVideoRewardAvailable"); }
+void MenuManager::VideoRewardAvailable(int) { named::isVideoRewardAvailable(); }
 
 void MenuManager::ShowBanner(int) {
-    if (!GlobalVariables::removeAds) callIfPresent("AdsManager", "ShowBanner", Value(false));
+    if (!GlobalVariables::removeAds) named::showBanner(false);
 }
 
 void MenuManager::BannerSet() {
-    if (GlobalVariables::removeAds) callIfPresent("AdsManager", "HideBanner", Value(false));
-    else callIfPresent("AdsManager", "ShowBanner", Value(false));
+    if (GlobalVariables::removeAds) named::hideBanner(false);
+    else named::showBanner(false);
 }
 
 void MenuManager::RegulateBannerHeight() {
-    const Value height = classFieldOf("AdsManager", "bannerHeight");
-    const float h = height.isNumber() ? static_cast<float>(height.asDouble()) : 0.f;
+    const float h = named::bannerHeight();
     for (const Ref<GameObject>& header : {worldSelectHeader, levelSelectHeader, shopHeader})
         if (header) header->setAnchoredPosition({0.f, -h});
 }
@@ -488,8 +400,7 @@ void MenuManager::RegulateBannerHeight() {
 void MenuManager::OpenURL(std::string url) { engine().device().OpenURL(url); }
 
 void MenuManager::OpenPrivacyPolicy() {
-    const Value link = fieldOf(optionalComponent("AdsManager", "AdsManager"), "privacyPolicyLink");
-    if (link.isString()) engine().device().OpenURL(link.asString());
+    if (const std::optional<std::string> link = named::privacyPolicyLink()) engine().device().OpenURL(*link);
 }
 
 void MenuManager::ShowMessage(std::string message) { logger().debug(message); }
@@ -514,67 +425,28 @@ void MenuManager::Update() {
     if (in.GetKeyUp(Key::Back) && canEscape) backKeyUp();
 }
 
-bool MenuManager::pressIfShowing(Component* owner, const char* buttonField) {
-    const Value v = fieldOf(owner, buttonField);
-    GameObject* obj = v.isObject() ? v.asObject() : nullptr;
-    Button* button = obj ? obj->GetComponent<Button>() : nullptr;
-    if (!button || !obj->activeInHierarchy()) return false;
+bool MenuManager::pressIfShowing(const char* promotionButtonField) {
+    Button* button = named::promotionButton(cpmm.get(), promotionButtonField);
+    if (!button || !button->gameObject().activeInHierarchy()) return false;
     button->click();
     return true;
 }
 
 void MenuManager::backKeyDown() {
-    if (cpmm && (pressIfShowing(cpmm.get(), "exitOfferwall") || pressIfShowing(cpmm.get(), "exitInterstitial")))
-        return;
-    GameObject* getCoins = engine().FindBelow(gameObject(), "PopUps/PopUpGetCoins");
+    if (cpmm && (pressIfShowing("exitOfferwall") || pressIfShowing("exitInterstitial"))) return;
+    GameObject* getCoins = engine().FindBelow(gameObject(), paths::kGetCoinsPopUp);
     if (getCoins && getCoins->activeInHierarchy()) ClosePopUpMenu(getCoins);
-}
-
-const MenuManager::BackRow* MenuManager::backRow(const std::string& scene, int mode, int type) {
-    static constexpr const char* menus = "Canvas/Menus";
-    static constexpr const char* popUps = "Canvas/PopUps";
-    static const BackRow mainScene[] = {
-        {2, Panel::Close, menus, "ShopHolder", Level::None, 1.0f, 1},
-        {3, Panel::Close, popUps, "PopUpCrossPromotionOfferWall", Level::None, 1.0f, 1},
-        {4, Panel::Close, popUps, "PopUpSettings", Level::None, 1.0f, 1},
-        {5, Panel::Close, popUps, "PopUpInterstitial", Level::None, 1.0f, 1},
-        {6, Panel::Close, menus, "WorldChooserMenu", Level::None, 1.5f, 1},
-        {7, Panel::Close, menus, "LevelChooserMenu", Level::None, 1.0f, 6},
-        {8, Panel::Close, popUps, "PopUpDoubleCoins", Level::None, 1.0f, 1},
-        {9, Panel::Close, popUps, "PopUpRate", Level::None, 1.0f, 1},
-        {10, Panel::Close, popUps, "PopUpMessage", Level::None, 1.0f, 2},
-    };
-    static const BackRow timedLevel[] = {
-        {1, Panel::Show, popUps, "PopUpPause", Level::Pause, 1.5f, 2},
-        {2, Panel::Close, popUps, "PopUpPause", Level::Resume, 1.5f, 1},
-        {3, Panel::Show, popUps, "ShopHolder", Level::Pause, 1.5f, 1},
-    };
-    static const BackRow championship[] = {
-        {1, Panel::Show, popUps, "PopUpPause", Level::None, 2.0f, 2},
-        {2, Panel::Close, popUps, "PopUpPause", Level::None, 1.5f, 1},
-        {3, Panel::Show, popUps, "ShopHolder", Level::None, 1.5f, 1},
-        {4, Panel::None, nullptr, nullptr, Level::LeaveHome, 2.0f, kUnchanged},
-        {5, Panel::Close, popUps, "PopUpMessage", Level::None, 2.0f, 3},
-    };
-    auto pick = [type](const auto& table) -> const BackRow* {
-        for (const BackRow& row : table)
-            if (row.type == type) return &row;
-        return nullptr;
-    };
-    if (scene == kMainScene) return pick(mainScene);
-    if (scene != kGamePlayScene) return nullptr;
-    if (mode == 1 || mode == 2) return pick(timedLevel);
-    if (mode == 0) return pick(championship);
-    return nullptr;
 }
 
 void MenuManager::backKeyUp() {
     const std::string scene = engine().currentSceneName();
     if (scene == kMainScene) logger().debug("Ulazi ovde " + std::to_string(popupType));
-    if (const BackRow* row = backRow(scene, GlobalVariables::GameplayMode, popupType)) runBackRow(*row);
+    if (const BackKeyRow* row = backKeyRow(scene, GlobalVariables::GameplayMode, popupType)) runBackRow(*row);
 }
 
-void MenuManager::runBackRow(const BackRow& row) {
+void MenuManager::runBackRow(const BackKeyRow& row) {
+    using Panel = BackKeyRow::Panel;
+    using Level = BackKeyRow::Level;
     constexpr const char* who = "MenuManager.BackKey";
     StartSequence(std::string("ChangeEscapeBool"), ChangeEscapeBool(row.lock));
     if (row.panel != Panel::None) {
@@ -585,261 +457,32 @@ void MenuManager::runBackRow(const BackRow& row) {
     }
     switch (row.level) {
         case Level::Pause:
-            if (auto* level = lookups::componentOn<LevelPauseControl>("LevelTimer", "level clock", who)) level->PauseGame();
+            if (auto* level = lookups::componentOn<LevelPauseControl>(paths::kLevelClock, "level clock", who)) level->PauseGame();
             break;
         case Level::Resume:
-            if (auto* level = lookups::componentOn<LevelPauseControl>("LevelTimer", "level clock", who)) level->SetGameActive();
+            if (auto* level = lookups::componentOn<LevelPauseControl>(paths::kLevelClock, "level clock", who)) level->SetGameActive();
             break;
         case Level::LeaveHome:
-            if (auto* level = lookups::componentOn<LevelExitControl>("LevelGenerator", "gameplay controller", who))
+            if (auto* level = lookups::componentOn<LevelExitControl>(paths::kLevelController, "gameplay controller", who))
                 level->StartLoadingSceneFromGameplay("home");
             break;
         case Level::None: break;
     }
-    if (row.next != kUnchanged) popupType = row.next;
+    if (row.next != BackKeyRow::kUnchanged) popupType = row.next;
 }
 
 // ---------------------------------------------------------------------------------------------
 // World, mode and level selection
 
-namespace {
-constexpr const char* kWorldChooserBody = "Menus/WorldChooserMenu/WorldChooseHolder";
-constexpr const char* kWorldChooserCoins =
-    "Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/HeaderHolder/CoinHolderlHolder/CoinlWorldChooserText";
-constexpr const char* kLevelChooserCoins =
-    "Menus/LevelChooserMenu/LevelsChooseHolder/AnimationHolder/HeaderHolder/CoinHolderlHolder/CoinlLevelsChooserText";
-constexpr const char* kLevelChooserTitle = "Menus/LevelChooserMenu/LevelsChooseHolder/AnimationHolder/LevelChooseText";
-
-void hideBanner() { callIfPresent("AdsManager", "HideBanner", Value(false)); }
-
-void stopMenuMusic() {
-    if (auto* s = sound()) s->Stop_MenuMusic();
-}
-}  // namespace
-
-GameObject* MenuManager::below(const char* path, std::string_view who) {
-    return engine().FindBelow(gameObject(), path, who);
-}
-
-void MenuManager::StartWorldChooser() {
-    constexpr const char* who = "MenuManager.StartWorldChooser";
-    if (GlobalVariables::tutorialPassed) {
-        lookups::playState(below("Menus/MainMenu", who), "Departing", who);
-        setLabel(below(kWorldChooserCoins, who), std::to_string(GlobalVariables::coins), who);
-        return;
-    }
-    hideBanner();
-    GlobalVariables::SceneToLoad = 1;
-    GlobalVariables::currentLevel = 1;
-    startLoadingLevel();
-}
-
-// The loading panel of a career level: the panel's arrival loads the bridge scene.
-void MenuManager::startLoadingLevel() {
-    if (GameObject* loading = below("PopUps/LoadingMenu", "MenuManager.LoadLevel")) ShowMenu(loading);
-    stopMenuMusic();
-    if (auto* s = sound()) s->Play_LoadingArrival();
-}
-
-namespace {
-struct WorldMove {
-    int from, to;
-    const char* state;
-};
-// Left moves the strip to the next world, right to the one before; 0 is world 3.
-constexpr WorldMove kMovesLeft[] = {{1, 2, "WorldsMove1"}, {2, 0, "WorldsMove2"}, {0, 1, "WorldsMove3"}};
-constexpr WorldMove kMovesRight[] = {{1, 0, "WorldsMove3Reverse"}, {2, 1, "WorldsMove1Reverse"}, {0, 2, "WorldsMove2Reverse"}};
-
-const WorldMove* moveFrom(const WorldMove (&moves)[3], int world) {
-    for (const WorldMove& m : moves)
-        if (m.from == world) return &m;
-    return nullptr;
-}
-
-// Applies one strip move; false (logged) for a world number outside 0..2.
-bool moveWorld(const WorldMove (&moves)[3], std::string_view who) {
-    const WorldMove* m = moveFrom(moves, GlobalVariables::numberOfWorldSelected);
-    if (!m) {
-        logger().error("greska u GlobalVariables.numberOfWorld " + std::to_string(GlobalVariables::numberOfWorldSelected));
-        return false;
-    }
-    GlobalVariables::numberOfWorldSelected = m->to;
-    lookups::playState("WorldsHolder", m->state, who);
-    return true;
-}
-}  // namespace
-
-void MenuManager::MoveLeftWorld() {
-    if (moveWorld(kMovesLeft, "MenuManager.MoveLeftWorld"))
-        logger().debug(std::to_string(GlobalVariables::numberOfWorldSelected));
-}
-
-void MenuManager::MoveRightWorld() { moveWorld(kMovesRight, "MenuManager.MoveRightWorld"); }
-
-void MenuManager::SelectGameMode(int numberOfGameMode) {
-    constexpr const char* who = "MenuManager.SelectGameMode";
-    GameObject* deselected = engine().Find("DeselectedHolder", who);
-    GameObject* selected = engine().Find("SelectedHolder", who);
-    if (!deselected || !selected) return;
-    auto show = [&](int mode, bool highlighted) {
-        lookups::setActive(deselected->child(mode), !highlighted);
-        lookups::setActive(selected->child(mode), highlighted);
-    };
-    show(GlobalVariables::GameplayMode, false);
-    show(numberOfGameMode, true);
-    GlobalVariables::GameplayMode = numberOfGameMode;
-}
-
-void MenuManager::SetEmptyStateOfWorldChooser() {
-    constexpr const char* who = "MenuManager.SetEmptyStateOfWorldChooser";
-    lookups::playState(below(kWorldChooserBody, who), "Empty", who);
-}
-
-// The strip's animator starts on world 1 whenever the chooser is switched on again, while the
-// selected world lives on for the run (and a level left in world 2 comes home to world 2); the
-// arriving chooser is therefore put on the selected world's card, or the go button would act on a
-// world the player cannot see.
-void MenuManager::SetArrivingStateOfWorldChooser() {
-    constexpr const char* who = "MenuManager.SetArrivingStateOfWorldChooser";
-    lookups::playState(below(kWorldChooserBody, who), "LevelChooseArriving", who);
-    const char* rest = nullptr;
-    switch (GlobalVariables::numberOfWorldSelected) {
-        case 1: rest = "WorldsRest1"; break;
-        case 2: rest = "WorldsRest2"; break;
-        case 0: rest = "WorldsRest3"; break;
-        default: return;
-    }
-    lookups::playState(below(kWorldsHolder, who), rest, who);
-}
-
-// World 1 is always open; 2 and 3 open with the unlocked-world count; 0 stands for world 3.
-bool MenuManager::worldPlayable(int world) const {
-    switch (world) {
-        case 1: return true;
-        case 2: return GlobalVariables::numberOfWorldUnlocked >= 2;
-        case 0: return GlobalVariables::numberOfWorldUnlocked == 3;
-        default: return false;
-    }
-}
-
-void MenuManager::shakeLock(int world) {
-    constexpr const char* who = "MenuManager.StartModeOrLevelSelector";
-    if (world == 2) lookups::playState("World2/Locked", "LockedWorldClick", who);
-    else if (world == 0) lookups::playState("World3/Locked", "LockedWorldClick", who);
-}
-
-void MenuManager::StartModeOrLevelSelector() {
-    constexpr const char* who = "MenuManager.StartModeOrLevelSelector";
-    const int world = GlobalVariables::numberOfWorldSelected;
-    if (world < 0 || world > 2) return;
-    const bool playable = worldPlayable(world);
-    switch (GlobalVariables::GameplayMode) {
-        case GlobalVariables::kModeTimeAttack:
-            logger().debug("Pusti TIME-ATTACK mode");
-            stopMenuMusic();
-            if (!playable) break;
-            GlobalVariables::SceneToLoad = 2;
-            if (GameObject* loading = below("PopUps/LoadingMenu", who)) ShowMenu(loading);
-            hideBanner();
-            return;
-        case GlobalVariables::kModeCareer: {
-            setLabel(below(kLevelChooserCoins, who), std::to_string(GlobalVariables::coins), who);
-            if (!playable) break;
-            GameObject* chooser = below("Menus/LevelChooserMenu", who);
-            if (!chooser) return;
-            ShowPopUpMenu(chooser);
-            // The go button cannot know whether the level chooser opens, so the Back state of an
-            // open level chooser is set here, where it does.
-            popupType = 7;
-            const char* titles[] = {"WORLD 3", "WORLD 1", "WORLD 2"};
-            setLabel(below(kLevelChooserTitle, who), titles[world], who);
-            PrepareLevels();
-            return;
-        }
-        case GlobalVariables::kModeChampionship:
-            logger().debug("Pusti SAMPIONAT mode");
-            hideBanner();
-            stopMenuMusic();
-            if (!playable) break;
-            GlobalVariables::SceneToLoad = 3;
-            if (GameObject* loading = below("PopUps/LoadingMenu", who)) ShowPopUpMenu(loading);
-            return;
-        default: return;
-    }
-    shakeLock(world);
-}
-
-float MenuManager::levelGridPosition(int levelIndex) {
-    return kLevelGridTop + kLevelRowStep * static_cast<float>(levelIndex / kLevelsPerRow);
-}
-
-// One level button from its star entry: "-1" locked, "0" open and next to play, "1".."3" stars.
-void MenuManager::showLevelButton(GameObject& button, const std::string& entry) {
-    constexpr const char* who = "MenuManager.PrepareLevels";
-    GameObject* unlocked = button.child(1);
-    GameObject* lockedView = button.child(2);
-    GameObject* starsHolder = unlocked ? engine().FindBelow(*unlocked, "StarsHolder", who) : nullptr;
-    if (starsHolder)
-        for (int s = 0; s < 3; ++s) lookups::setActive(starsHolder->child(s), false);
-    Button* click = button.GetComponent<Button>();
-    if (!click) engine().sceneFault(who, "'" + button.path() + "' has no button");
-    const bool isLocked = entry == "-1";
-    if (click) click->SetInteractable(!isLocked);
-    lookups::setActive(unlocked, !isLocked);
-    lookups::setActive(lockedView, isLocked);
-    if (entry == "0") {
-        lookups::playState(unlocked, "LevelSelectSparkleIdle", who);
-        return;
-    }
-    lookups::playState(unlocked, "New State", who);
-    if (isLocked || !starsHolder) return;
-    const int stars = std::atoi(entry.c_str());
-    for (int s = 0; s < std::min(stars, 3); ++s) lookups::setActive(starsHolder->child(s), true);
-}
-
-void MenuManager::PrepareLevels() {
-    constexpr const char* who = "MenuManager.PrepareLevels";
-    const int world = GlobalVariables::numberOfWorldSelected;
-    GlobalVariables* progress = GlobalVariables::Instance();
-    const std::vector<std::string>* stars = progress ? progress->starsOfWorld(world) : nullptr;
-    int next = 0;
-    if (stars && Levels) {
-        for (int i = 0; i < kLevelsPerWorld; ++i) {
-            if (i >= static_cast<int>(stars->size())) {
-                logger().error("MenuManager.PrepareLevels: world " + std::to_string(world) + " has no star entry for level " +
-                               std::to_string(i + 1));
-                break;
-            }
-            const std::string& entry = (*stars)[i];
-            logger().debug("world " + std::to_string(world) + " level " + std::to_string(i) + ": " + entry);
-            GameObject* button = Levels->child(i);
-            if (!button) break;
-            showLevelButton(*button, entry);
-            if (entry == "0") next = i;
-        }
-    } else if (!Levels) {
-        engine().sceneFault(who, "no level grid 'LevelsHolder' was found at entry");
-    }
-    if (GameObject* content = engine().Find("Content", who)) content->setAnchoredPosition({0.f, levelGridPosition(next)});
-}
-
-void MenuManager::LoadLevel(int lvl) {
-    hideBanner();
-    GlobalVariables::SceneToLoad = 1;
-    GlobalVariables::currentLevel = lvl;
-    startLoadingLevel();
-}
-
-// Drops the gameplay scene's loading curtain; its arrival loads the bridge into the next level.
-void MenuManager::LoadNextLevel() {
-    constexpr const char* who = "MenuManager.LoadNextLevel";
-    GlobalVariables::SceneToLoad = 1;
-    GlobalVariables::currentLevel += 1;
-    GameObject* holder = below("PopUps/LoadingHolder", who);
-    if (!holder) return;
-    holder->SetActive(true);
-    lookups::playState(engine().FindBelow(*holder, "LoadingHolder/AnimationHolder", who), "LoadingGameplayArriving", who);
-    ShowMenu(holder);
-}
+void MenuManager::StartWorldChooser() { LevelSelection(*this).startWorldChooser(); }
+void MenuManager::MoveLeftWorld() { LevelSelection(*this).moveLeftWorld(); }
+void MenuManager::MoveRightWorld() { LevelSelection(*this).moveRightWorld(); }
+void MenuManager::SelectGameMode(int numberOfGameMode) { LevelSelection(*this).selectGameMode(numberOfGameMode); }
+void MenuManager::SetEmptyStateOfWorldChooser() { LevelSelection(*this).setEmptyStateOfWorldChooser(); }
+void MenuManager::SetArrivingStateOfWorldChooser() { LevelSelection(*this).setArrivingStateOfWorldChooser(); }
+void MenuManager::StartModeOrLevelSelector() { LevelSelection(*this).startModeOrLevelSelector(); }
+void MenuManager::PrepareLevels() { LevelSelection(*this).prepareLevels(); }
+void MenuManager::LoadLevel(int lvl) { LevelSelection(*this).loadLevel(lvl); }
+void MenuManager::LoadNextLevel() { LevelSelection(*this).loadNextLevel(); }
 
 }  // namespace gh

@@ -9,11 +9,13 @@
 // full-screen menu is switched off at once. Several closes may overlap, each on its own panel.
 //
 // Back key, polled every frame: its key-down presses a showing promotion exit button (or closes the
-// optional "PopUps/PopUpGetCoins"); its key-up, while canEscape, acts on the scene's table by
-// popupType, after locking the key for the row's time ("ChangeEscapeBool").
+// optional "PopUps/PopUpGetCoins"); its key-up, while canEscape, runs the row BackKeyTable.h gives
+// for the scene, the mode and popupType, after locking the key for the row's time
+// ("ChangeEscapeBool"). The world, mode and level choosers are LevelSelection's (LevelSelection.h);
+// the operations below hand over to it.
 //
-// Parts that come later (ads, store prices, promotion, rate) are reached by scene-object name and
-// bound operation name; when their object is not in the scene the step is skipped without a fault.
+// Ads, store prices, promotion and the rate counter are reached through NamedServices.h; when their
+// object is not in the scene the step is skipped without a fault.
 //
 // Units: seconds of game time; canvas units for the banner offset. Every reference is a scene
 // object owned by the scene, looked up when the scene starts or at the moment of use.
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "ads/RewardReceiver.h"
+#include "menus/MainScenePaths.h"
 #include "menus/Menu.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
@@ -34,15 +37,16 @@ namespace gh {
 
 template <class T>
 class Binder;
+struct BackKeyRow;
 
 class MenuManager final : public Component, public RewardReceiver {
 public:
     static void describe(Binder<MenuManager>& b);
 
     static constexpr double kHidePopUpSeconds = 1.2;  // a closed pop-up's closing animation
-    static constexpr const char* kMainScene = "MainScene";
-    static constexpr const char* kGamePlayScene = "GamePlay";
-    static constexpr const char* kMapScene = "MapScene";
+    static constexpr const char* kMainScene = scenepaths::kMainScene;
+    static constexpr const char* kGamePlayScene = scenepaths::kGamePlayScene;
+    static constexpr const char* kMapScene = scenepaths::kMapScene;
 
     // --- fields, under the names the scene uses ---
     Ref<Menu> currentMenu;       // scene: the full-screen menu shown at entry; then the one shown now
@@ -90,32 +94,18 @@ public:
     void EnableObject(GameObject* obj);
     void DisableObject(GameObject* obj);
 
-    // --- world, mode and level selection ("MainScene"; LoadNextLevel in "GamePlay") ---
-    // Play on the title menu: after the tutorial the title departs (its animation opens the world
-    // chooser); before it, the tutorial level starts at once.
+    // --- world, mode and level selection ("MainScene"; LoadNextLevel in "GamePlay"): each is the
+    // LevelSelection step of the same name (LevelSelection.h says what it does) ---
     void StartWorldChooser();
-    // Move the world strip one card, cyclically 1 → 2 → 3 (0) → 1 and back.
     void MoveLeftWorld();
     void MoveRightWorld();
-    // Highlights mode button n (0 championship, 1 career, 2 Time Attack) and makes it GameplayMode.
     void SelectGameMode(int numberOfGameMode);
     void SetEmptyStateOfWorldChooser();
     void SetArrivingStateOfWorldChooser();
-    // The go button: acts on the chosen mode and world (a locked world only shakes its lock).
     void StartModeOrLevelSelector();
-    // Fills the level grid from the selected world's star record and scrolls to the next level.
     void PrepareLevels();
     void LoadLevel(int lvl);
     void LoadNextLevel();
-
-    // Level grid scroll: rows of five levels, kLevelRowStep canvas units apart, the first row at
-    // kLevelGridTop (the content's anchored y).
-    static constexpr int kLevelsPerWorld = 60;
-    static constexpr int kLevelsPerRow = 5;
-    static constexpr float kLevelGridTop = -1745.f;
-    static constexpr float kLevelRowStep = 294.f;
-    // The anchored y of the level grid's content that shows the row of level index `levelIndex`.
-    static float levelGridPosition(int levelIndex);
 
     // --- the message pop-up "PopUps/PopUpMessage" (the two-text forms are reached from code) ---
     void ShowPopUpMessage(const std::string& messageTitleText, const std::string& messageText);
@@ -160,47 +150,24 @@ public:
     Sequence ChangeEscapeBool(float time);
 
 private:
-    // One row of a Back-key table.
-    enum class Panel { None, Show, Close };
-    enum class Level { None, Pause, Resume, LeaveHome };
-    struct BackRow {
-        int type;
-        Panel panel;
-        const char* holder;  // below the scene root: "Canvas/Menus" or "Canvas/PopUps"
-        const char* name;
-        Level level;
-        float lock;          // seconds
-        int next;            // new popupType; kUnchanged keeps it
-    };
-    static constexpr int kUnchanged = -1;
-
     void Start() override;
     void Update() override;
 
     void enterMainScene();
     void enterGamePlayScene();
-    void showCoinsAndStars();
-    void unlockWorlds();
     void findHeaders();
     void setUpPromotionButtons();
     void mainMenuPopUpDecision();
     void backKeyDown();
     void backKeyUp();
-    void runBackRow(const BackRow& row);
-    static const BackRow* backRow(const std::string& scene, int mode, int type);
+    void runBackRow(const BackKeyRow& row);
 
     GameObject* messagePart(const char* path);
     void setMessageTitle(const std::string& text);
     void setMessageText(const std::string& text);
     void openMessage();
     bool loadScene(const std::string& levelName);
-    static bool pressIfShowing(Component* owner, const char* buttonField);
-
-    GameObject* below(const char* path, std::string_view who);
-    bool worldPlayable(int world) const;
-    void shakeLock(int world);
-    void showLevelButton(GameObject& button, const std::string& entry);
-    void startLoadingLevel();
+    bool pressIfShowing(const char* promotionButtonField);
 };
 
 }  // namespace gh

@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/core/Log.h"
 #include "platform/storage/PreferenceStore.h"
+#include "progress/PreferenceKeys.h"
 
 namespace gh {
 
@@ -21,9 +22,6 @@ float Timer::counterTime = Timer::kCooldownSeconds;
 
 namespace {
 
-constexpr const char* kChefTimer = "ChefTimer";
-constexpr const char* kChefPlayed = "ChefPlayed";
-constexpr const char* kVremeQuit = "VremeQuit";
 constexpr const char* kAvailable = "Available";
 constexpr const char* kChefDeselected = "ChefDeselected";
 constexpr const char* kChefBlue = "ChefBlue";
@@ -85,14 +83,14 @@ std::string Timer::cooldownText(int wholeSeconds) {
 void Timer::Start() {
     constexpr const char* caller = "Timer.Start";
     PreferenceStore& store = prefs();
-    if (!store.HasKey(kChefTimer)) {
+    if (!store.HasKey(keys::kChefTimer)) {
         // Never played and never quit with a cooldown. This write reaches the disk with the next save.
-        store.SetInt(kChefPlayed, 0);
+        store.SetInt(keys::kChefPlayed, 0);
         enterAvailableState(caller);
         return;
     }
 
-    const PreferenceStore::Entry* quit = prefs().find(kVremeQuit);
+    const PreferenceStore::Entry* quit = prefs().find(keys::kVremeQuit);
     previousDateTimeString = quit && quit->type == PreferenceStore::Type::Text ? quit->s : std::string();
     currentDateTimeString = formatDateTime(gh::clock().now());
     counterTime = storedCooldown();
@@ -102,7 +100,7 @@ void Timer::Start() {
     counterTime = static_cast<float>(static_cast<double>(counterTime) - elapsed);
 
     if (counterTime > 0.f) {
-        store.SetInt(kChefPlayed, 0);
+        store.SetInt(keys::kChefPlayed, 0);
         store.Save();
         counterTimeStart = counterTime;
         SetTimerText();
@@ -111,26 +109,26 @@ void Timer::Start() {
         return;
     }
     logger().debug("Aktivan je championship");
-    store.SetInt(kChefPlayed, 1);
+    store.SetInt(keys::kChefPlayed, 1);
     store.Save();
     enterAvailableState(caller);
 }
 
 float Timer::storedCooldown() {
-    const PreferenceStore::Entry* e = prefs().find(kChefTimer);
+    const PreferenceStore::Entry* e = prefs().find(keys::kChefTimer);
     if (!e) return 0.f;
     float value = 0.f;
     if (e->type == PreferenceStore::Type::Float && std::isfinite(e->f)) {
         value = e->f;
     } else if (std::optional<float> n = numberIn(*e)) {
-        prefs().reportBadValue(kChefTimer, "holds " + PreferenceStore::describe(*e) + ", not a float; read as " + floatText(*n));
+        prefs().reportBadValue(keys::kChefTimer, "holds " + PreferenceStore::describe(*e) + ", not a float; read as " + floatText(*n));
         value = *n;
     } else {
-        prefs().reportBadValue(kChefTimer, "holds " + PreferenceStore::describe(*e) + ", not a finite number of seconds; the cooldown counts as over");
+        prefs().reportBadValue(keys::kChefTimer, "holds " + PreferenceStore::describe(*e) + ", not a finite number of seconds; the cooldown counts as over");
         return 0.f;
     }
     if (value > kCooldownSeconds) {
-        prefs().reportBadValue(kChefTimer, "holds " + PreferenceStore::describe(*e) + ", more than a cooldown of " +
+        prefs().reportBadValue(keys::kChefTimer, "holds " + PreferenceStore::describe(*e) + ", more than a cooldown of " +
                                        floatText(kCooldownSeconds) + " s; cut to that");
         value = kCooldownSeconds;
     }
@@ -144,17 +142,17 @@ double Timer::elapsedSinceSave() const {
                        ", which cannot be read back as a date-time; no time is counted as passed");
         return 0;
     }
-    const PreferenceStore::Entry* quit = prefs().find(kVremeQuit);
+    const PreferenceStore::Entry* quit = prefs().find(keys::kVremeQuit);
     const std::optional<DateTime> then = quit ? parseDateTime(previousDateTimeString) : std::nullopt;
     if (!then) {
-        prefs().reportBadValue(kVremeQuit, (quit ? "holds " + PreferenceStore::describe(*quit) : std::string("is absent")) +
+        prefs().reportBadValue(keys::kVremeQuit, (quit ? "holds " + PreferenceStore::describe(*quit) : std::string("is absent")) +
                                        ", not a date-time like 2026-12-23T10:00:00; no time is counted as passed");
         return 0;
     }
     const double elapsed = *now - *then;
     if (elapsed < 0) {
         // The device clock was set back since the save: the cooldown must not grow from that.
-        prefs().reportBadValue(kVremeQuit, "holds " + previousDateTimeString + ", later than now (" + currentDateTimeString +
+        prefs().reportBadValue(keys::kVremeQuit, "holds " + previousDateTimeString + ", later than now (" + currentDateTimeString +
                                        "); no time is counted as passed");
         return 0;
     }

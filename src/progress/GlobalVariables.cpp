@@ -14,6 +14,7 @@
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/Text.h"
 #include "sound/SoundManager.h"
+#include "progress/PreferenceKeys.h"
 #include "progress/StarRecord.h"
 
 namespace gh {
@@ -42,7 +43,6 @@ Ref<GlobalVariables> GlobalVariables::instance_;
 
 namespace {
 
-constexpr const char* kAllLevels = "AllLevels";
 constexpr const char* kCaller = "GlobalVariables.ChangeStarsOnWorld";
 constexpr const char* kWinButtons = "AnimationHolder/WinHolder/AnimationHolder/ButtonsHolder/";
 
@@ -244,56 +244,56 @@ std::vector<std::string>* GlobalVariables::starsOfWorld(int worldNumber) {
 void GlobalVariables::Start() {
     loadPurchases();
     engine().device().setSleepTimeout(Device::kNeverSleep);
-    if (prefs().HasKey("coins")) loadProgress();
+    if (prefs().HasKey(keys::kCoins)) loadProgress();
     else writeFirstRunValues();
-    if (prefs().HasKey(kAllLevels)) ReadLevels();
+    if (prefs().HasKey(keys::kAllLevels)) ReadLevels();
     else InitializeLevels();
     registerAsInstance();
 }
 
 void GlobalVariables::loadPurchases() {
-    const StoredInt s = storedInt("RemoveAds");
+    const StoredInt s = storedInt(keys::kRemoveAds);
     if (s.state == StoredInt::State::Absent) return;
     if (s.state == StoredInt::State::Read && s.value == kRemoveAdsMarker) {
         if (s.converted) {
-            prefs().reportBadValue("RemoveAds", "holds " + s.stored + ", not an int; read as the purchase marker and stored back");
-            prefs().SetInt("RemoveAds", kRemoveAdsMarker);
-            prefs().Save();
+            prefs().reportBadValue(keys::kRemoveAds, "holds " + s.stored + ", not an int; read as the purchase marker and stored back");
+            prefs().SetInt(keys::kRemoveAds, kRemoveAdsMarker);
+            prefs().requestSave();
         }
         removeAds = true;
         logger().debug("RemoveAds: the remove-ads purchase is owned, no ads");
         return;
     }
-    prefs().reportBadValue("RemoveAds", "holds " + s.stored + ", not the remove-ads purchase marker; the purchase is not applied");
+    prefs().reportBadValue(keys::kRemoveAds, "holds " + s.stored + ", not the remove-ads purchase marker; the purchase is not applied");
 }
 
 void GlobalVariables::loadProgress() {
     int passed = 0;
-    loadInt("tutorialPassed", passed, 0, 1);
+    loadInt(keys::kTutorialPassed, passed, 0, 1);
     if (passed == 1) tutorialPassed = true;
-    loadInt("coins", coins, kIntMin, kIntMax);
-    loadInt("numberOfWorldUnlocked", numberOfWorldUnlocked, 0, 3, 0);
-    loadInt("numberOfLvl", numberOfLvl, kIntMin, kIntMax);
-    loadInt("numberOfUnlockedIngredients", numberOfUnlockedIngredients, 0, 14);
-    loadInt("numberOfUnlockedSideFoods", numberOfUnlockedSideFoods, 0, 4);
-    loadInt("maxLevelWorld1", maxLevelWorld1, 0, StarRecord::kLevelsPerWorld - 1);
-    loadInt("maxLevelWorld2", maxLevelWorld2, 0, StarRecord::kLevelsPerWorld - 1);
-    loadInt("maxLevelWorld3", maxLevelWorld3, 0, StarRecord::kLevelsPerWorld - 1);
-    prefs().Save();  // values stored back in their proper type
+    loadInt(keys::kCoins, coins, kIntMin, kIntMax);
+    loadInt(keys::kNumberOfWorldUnlocked, numberOfWorldUnlocked, 0, 3, 0);
+    loadInt(keys::kNumberOfLvl, numberOfLvl, kIntMin, kIntMax);
+    loadInt(keys::kNumberOfUnlockedIngredients, numberOfUnlockedIngredients, 0, 14);
+    loadInt(keys::kNumberOfUnlockedSideFoods, numberOfUnlockedSideFoods, 0, 4);
+    loadInt(keys::kMaxLevelWorld1, maxLevelWorld1, 0, StarRecord::kLevelsPerWorld - 1);
+    loadInt(keys::kMaxLevelWorld2, maxLevelWorld2, 0, StarRecord::kLevelsPerWorld - 1);
+    loadInt(keys::kMaxLevelWorld3, maxLevelWorld3, 0, StarRecord::kLevelsPerWorld - 1);
+    prefs().requestSave();  // values stored back in their proper type
 }
 
 void GlobalVariables::writeFirstRunValues() {
     PreferenceStore& store = prefs();
-    store.SetInt("tutorialPassed", 0);
-    store.SetInt("coins", coins);
-    store.SetInt("numberOfWorldUnlocked", numberOfWorldUnlocked);
-    store.SetInt("numberOfLvl", numberOfLvl);
-    store.SetInt("numberOfUnlockedIngredients", numberOfUnlockedIngredients);
-    store.SetInt("numberOfUnlockedSideFoods", numberOfUnlockedSideFoods);
-    store.SetInt("maxLevelWorld1", maxLevelWorld1);
-    store.SetInt("maxLevelWorld2", maxLevelWorld2);
-    store.SetInt("maxLevelWorld3", maxLevelWorld3);
-    store.Save();
+    store.SetInt(keys::kTutorialPassed, 0);
+    store.SetInt(keys::kCoins, coins);
+    store.SetInt(keys::kNumberOfWorldUnlocked, numberOfWorldUnlocked);
+    store.SetInt(keys::kNumberOfLvl, numberOfLvl);
+    store.SetInt(keys::kNumberOfUnlockedIngredients, numberOfUnlockedIngredients);
+    store.SetInt(keys::kNumberOfUnlockedSideFoods, numberOfUnlockedSideFoods);
+    store.SetInt(keys::kMaxLevelWorld1, maxLevelWorld1);
+    store.SetInt(keys::kMaxLevelWorld2, maxLevelWorld2);
+    store.SetInt(keys::kMaxLevelWorld3, maxLevelWorld3);
+    store.requestSave();
 }
 
 void GlobalVariables::registerAsInstance() {
@@ -305,14 +305,14 @@ void GlobalVariables::registerAsInstance() {
 // --- the star record ---
 
 void GlobalVariables::InitializeLevels() {
-    prefs().SetString(kAllLevels, StarRecord::initial());
-    prefs().Save();
+    prefs().SetString(keys::kAllLevels, StarRecord::initial());
+    prefs().requestSave();
     ReadLevels();
 }
 
 void GlobalVariables::ReadLevels() {
     PreferenceStore& store = prefs();
-    auto it = store.entries().find(kAllLevels);
+    auto it = store.entries().find(keys::kAllLevels);
     if (it == store.entries().end()) {
         // Lost from the store during the run: the lists in memory still hold every star.
         if (starListsValid()) {
@@ -328,19 +328,19 @@ void GlobalVariables::ReadLevels() {
     }
     StarRecord::Read record;
     if (it->second.type != PreferenceStore::Type::Text) {
-        prefs().reportBadValue(kAllLevels, "holds " + PreferenceStore::describe(it->second) +
+        prefs().reportBadValue(keys::kAllLevels, "holds " + PreferenceStore::describe(it->second) +
                                        ", not a star record text; every world starts afresh");
         record = StarRecord::read(StarRecord::initial());
-        store.SetString(kAllLevels, StarRecord::initial());
-        store.Save();
+        store.SetString(keys::kAllLevels, StarRecord::initial());
+        store.requestSave();
     } else {
         const std::string text = it->second.s;
         record = StarRecord::read(text);
         if (!record.repairs.empty()) {
-            prefs().reportBadValue(kAllLevels, "broken star record '" + text + "': " + record.repairs +
+            prefs().reportBadValue(keys::kAllLevels, "broken star record '" + text + "': " + record.repairs +
                                            "; repaired keeping every entry that could be read");
-            store.SetString(kAllLevels, StarRecord::build(record.worlds[0], record.worlds[1], record.worlds[2]));
-            store.Save();
+            store.SetString(keys::kAllLevels, StarRecord::build(record.worlds[0], record.worlds[1], record.worlds[2]));
+            store.requestSave();
         }
     }
     applyStarRecord(record.worlds);
@@ -385,11 +385,11 @@ void GlobalVariables::countStars() {
     else if (currentStars >= kStarsForWorld2) numberOfWorldUnlocked = std::max(numberOfWorldUnlocked, 2);
 
     PreferenceStore& store = prefs();
-    store.SetInt("maxLevelWorld1", maxLevelWorld1);
-    store.SetInt("maxLevelWorld2", maxLevelWorld2);
-    store.SetInt("maxLevelWorld3", maxLevelWorld3);
-    store.SetInt("numberOfWorldUnlocked", numberOfWorldUnlocked);
-    store.Save();
+    store.SetInt(keys::kMaxLevelWorld1, maxLevelWorld1);
+    store.SetInt(keys::kMaxLevelWorld2, maxLevelWorld2);
+    store.SetInt(keys::kMaxLevelWorld3, maxLevelWorld3);
+    store.SetInt(keys::kNumberOfWorldUnlocked, numberOfWorldUnlocked);
+    store.requestSave();
     logger().debug("Star total " + std::to_string(currentStars));
 }
 
@@ -397,8 +397,8 @@ void GlobalVariables::saveStarRecord() {
     const std::string record = StarRecord::build(world1Stars, world2Stars, world3Stars);
     allLevels = {StarRecord::joinWorld(world1Stars), StarRecord::joinWorld(world2Stars),
                  StarRecord::joinWorld(world3Stars)};
-    prefs().SetString(kAllLevels, record);
-    prefs().Save();
+    prefs().SetString(keys::kAllLevels, record);
+    prefs().requestSave();
 }
 
 void GlobalVariables::ensureStarListsLoaded() {
@@ -471,8 +471,8 @@ void GlobalVariables::hideNextLevelButton() {
 // sequence that does not get started (a caller whose object is inactive).
 int GlobalVariables::addCoins(int amount) {
     coins = std::max(0, addClamped(coins, amount));
-    prefs().SetInt("coins", coins);
-    prefs().Save();
+    prefs().SetInt(keys::kCoins, coins);
+    prefs().requestSave();
     return coins;
 }
 
@@ -514,8 +514,8 @@ void GlobalVariables::GetStars(std::string msg) {
 void GlobalVariables::OnApplicationQuit() {
     logger().debug("Quit: saving the championship cooldown and the time");
     PreferenceStore& store = prefs();
-    if (std::optional<float> cooldown = championshipCooldownAtQuit()) store.SetFloat("ChefTimer", *cooldown);
-    store.SetString("VremeQuit", formatDateTime(gh::clock().now()));
+    if (std::optional<float> cooldown = championshipCooldownAtQuit()) store.SetFloat(keys::kChefTimer, *cooldown);
+    store.SetString(keys::kVremeQuit, formatDateTime(gh::clock().now()));
     store.Save();
 }
 
@@ -525,10 +525,10 @@ void GlobalVariables::OnApplicationQuit() {
 // that never showed it, while the stored value less the time since it was stored can only be too long
 // (the time is also rewritten when the app goes to the background), never too short.
 std::optional<float> GlobalVariables::championshipCooldownAtQuit() {
-    std::optional<float> stored = storedFloat("ChefTimer");
+    std::optional<float> stored = storedFloat(keys::kChefTimer);
     if (!stored) return std::nullopt;
     double left = *stored;
-    if (std::optional<DateTime> since = storedDateTime("VremeQuit")) left -= std::max(0.0, gh::clock().now() - *since);
+    if (std::optional<DateTime> since = storedDateTime(keys::kVremeQuit)) left -= std::max(0.0, gh::clock().now() - *since);
     const ClassFieldInfo* countdown = TypeRegistry::instance().findClassField("Timer", "counterTime");
     if (countdown && countdown->get) {
         const Value v = countdown->get();

@@ -19,7 +19,11 @@
 // than the stored cooldown less the time since it was stored, and nothing at all when no cooldown was
 // ever stored — a run that never showed the timer must not start or lengthen a cooldown.
 //
-// Preference keys it reads and writes (every write group is flushed at once): "coins",
+// GlobalVariables is the one writer of the progress in the store. Its writes ask the store for a save
+// at the end of the frame (PreferenceStore::requestSave), so a frame that changes the coins five
+// times writes the file once; the quit save alone writes at once.
+//
+// Preference keys it reads and writes (names in PreferenceKeys.h, keys::k...): "coins",
 // "tutorialPassed", "numberOfWorldUnlocked", "numberOfLvl", "numberOfUnlockedIngredients",
 // "numberOfUnlockedSideFoods", "maxLevelWorld1".."maxLevelWorld3", "AllLevels" (format in
 // StarRecord.h), "RemoveAds" (read only), "ChefTimer" (float seconds) and "VremeQuit" (date-time text,
@@ -107,23 +111,23 @@ public:
     // Seconds between two steps of the coin count.
     static constexpr double kCoinStepSeconds = 0.07;
 
-    // Writes the record of a fresh install under "AllLevels", flushes, then ReadLevels().
+    // Writes the record of a fresh install under "AllLevels", asks for a save, then ReadLevels().
     void InitializeLevels();
     // Reads "AllLevels" into the three star lists (repairing a broken record, creating an absent one)
     // and recomputes the star totals, maxLevelWorld1..3 and the world count (raised to 2 from 150
-    // stars and to 3 from 310, never lowered); stores the level indexes and the world count with one
-    // flush. The main menu calls it each time it starts. A record that vanished from the store during
+    // stars and to 3 from 310, never lowered); stores the level indexes and the world count (saved at
+    // the end of the frame). The main menu calls it each time it starts. A record that vanished from the store during
     // the run is stored again from the lists.
     void ReadLevels();
     // Records the result of career level currentLevel (1..60) in a world numbered as
     // numberOfWorldSelected counts them (1, 2, 0 = world 3): the better of the stored and the new
     // stars (0..3) stays, the next level opens; winning level 60 opens nothing and hides the next-level
     // button of the scene's "WinMenu". Any other world number changes no entry. Then "AllLevels" is
-    // rebuilt from the lists and flushed. Star totals wait for the next ReadLevels().
+    // rebuilt from the lists and saved at the end of the frame. Star totals wait for the next ReadLevels().
     void ChangeStarsOnWorld(int numberOfWorldSelected, int newStars);
 
     // The coin counting sequence. The call itself adds `kolicina` coins (negative to spend), stores
-    // "coins", flushes and plays the coin sound for a gain; the returned sequence then counts the
+    // "coins" (saved at the end of the frame) and plays the coin sound for a gain; the returned sequence then counts the
     // number shown in `moneyText` to that number plus `kolicina`, showing the first step at once and
     // each further one kCoinStepSeconds later (steps of kolicina / 10 from ±10 on, else ±1; the last
     // step lands on the target). A display that shows no number counts from the balance before. Start
@@ -134,8 +138,9 @@ public:
     static Sequence moneyCounter(int kolicina, Ref<Text> moneyText);
 
     // The one writer of the coin balance: adds `amount` (negative to spend; the sum saturates at the
-    // int range, never below 0), stores "coins" and flushes. Returns the new balance. Every coin
-    // change of the game goes through here.
+    // int range, never below 0) and stores "coins"; the store writes it to disk at the end of the
+    // frame, once however many changes the frame made. Returns the new balance. Every coin change of
+    // the game goes through here.
     static int addCoins(int amount);
 
     // Platform messages to the object "GlobalVariables". DisableLog turns the debug log off for the

@@ -9,6 +9,37 @@
 
 namespace gh {
 
+// The keys by name, for every reader and writer: prefs().SetInt(keys::kCoins, n). The rows of the
+// table below are built from these, so a key is spelt in exactly one place.
+namespace keys {
+inline constexpr char kCoins[] = "coins";
+inline constexpr char kTutorialPassed[] = "tutorialPassed";
+inline constexpr char kNumberOfWorldUnlocked[] = "numberOfWorldUnlocked";
+inline constexpr char kNumberOfLvl[] = "numberOfLvl";
+inline constexpr char kNumberOfUnlockedIngredients[] = "numberOfUnlockedIngredients";
+inline constexpr char kNumberOfUnlockedSideFoods[] = "numberOfUnlockedSideFoods";
+inline constexpr char kMaxLevelWorld1[] = "maxLevelWorld1";
+inline constexpr char kMaxLevelWorld2[] = "maxLevelWorld2";
+inline constexpr char kMaxLevelWorld3[] = "maxLevelWorld3";
+inline constexpr char kAllLevels[] = "AllLevels";
+inline constexpr char kRemoveAds[] = "RemoveAds";
+inline constexpr char kDoubleCoins[] = "DoubleCoins";
+inline constexpr char kChefTimer[] = "ChefTimer";
+inline constexpr char kChefPlayed[] = "ChefPlayed";
+inline constexpr char kVremeQuit[] = "VremeQuit";
+inline constexpr char kLevelReward[] = "LevelReward";
+inline constexpr char kAppStartedNumber[] = "appStartedNumber";
+inline constexpr char kAlreadyRated[] = "alreadyRated";
+inline constexpr char kSoundOn[] = "SoundOn";
+inline constexpr char kMusicOn[] = "MusicOn";
+inline constexpr char kLocalVersionPromotion[] = "localVersionPromotion";
+inline constexpr char kBoostHints[] = "BoostHints";
+inline constexpr char kBoostMagnet[] = "BoostMagnet";
+inline constexpr char kBoostHappines[] = "BoostHappines";
+inline constexpr char kPowerUpFreezeTime[] = "PowerUpFreezeTime";
+inline constexpr char kPowerUpAddTime[] = "PowerUpAddTime";
+}  // namespace keys
+
 struct PreferenceKey {
     std::string_view key;
     PreferenceStore::Type type;

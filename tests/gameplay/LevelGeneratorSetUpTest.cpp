@@ -363,7 +363,6 @@ TEST_F(LevelGeneratorSetUp, AStartPowerUpIsBoughtOnceWithEnoughCoins) {
         buy();  // a second tap never charges again
         EXPECT_EQ(*flags[c.row], c.bought);
         EXPECT_EQ(GlobalVariables::coins, c.coinsAfter);
-        EXPECT_EQ(storedCoins(), c.bought ? c.coinsAfter : -1);
         EXPECT_EQ(text("CoinsText"), c.bought ? std::to_string(c.coinsAfter) : std::to_string(0));
         EXPECT_EQ(active(row(c.row) + "/Bought"), c.bought);
         for (int r = 0; r < 3; ++r) EXPECT_FALSE(r != c.row && *flags[r]) << "row " << r;
@@ -371,6 +370,8 @@ TEST_F(LevelGeneratorSetUp, AStartPowerUpIsBoughtOnceWithEnoughCoins) {
         EXPECT_EQ(sounds(), played);
         EXPECT_EQ(state("CoinsHolder") == "NotEnoughCoins", !c.bought);
         EXPECT_EQ(state("CustomerTimer") == "CustomerTimerIdle", c.bought && c.row == 2);
+        frames(1);  // the store writes the coins to disk as the frame ends
+        EXPECT_EQ(storedCoins(), c.bought ? c.coinsAfter : -1);
     }
 }
 

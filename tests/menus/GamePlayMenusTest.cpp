@@ -8,6 +8,7 @@
 #include "app/Registration.h"
 #include "gameplay/LevelGenerator.h"
 #include "gameplay/LevelTimer.h"
+#include "menus/MainScenePaths.h"
 #include "menus/Menu.h"
 #include "menus/MenuManager.h"
 #include "platform/ui/Button.h"
@@ -37,13 +38,13 @@ protected:
         GlobalVariables::currentLevel = 12;
         GlobalVariables::numberOfWorldSelected = 1;
         GlobalVariables::tutorialPassed = true;
-        ASSERT_TRUE(eng->loadSceneNow("GamePlay"));
+        ASSERT_TRUE(eng->loadSceneNow(scenepaths::kGamePlayScene));
         eng.frames(1, kFrame);
-        menu = eng->Find("Canvas")->GetComponent<MenuManager>();
+        menu = eng->Find(scenepaths::kCanvas)->GetComponent<MenuManager>();
         ASSERT_NE(menu, nullptr);
-        clock = eng->Find("LevelTimer")->GetComponent<LevelTimer>();
+        clock = eng->Find(scenepaths::kLevelClock)->GetComponent<LevelTimer>();
         ASSERT_NE(clock, nullptr);
-        pause = eng->FindPath("Canvas/PopUps/PopUpPause");
+        pause = eng->FindPath(std::string(scenepaths::kPopUpsHolder) + "/PopUpPause");
         ASSERT_NE(pause, nullptr);
     }
     void TearDown() override { prefs().reset(); }

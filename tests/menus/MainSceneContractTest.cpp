@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/Registration.h"
+#include "menus/MainScenePaths.h"
 #include "menus/Menu.h"
 #include "menus/MenuManager.h"
 #include "menus/Timer.h"
@@ -30,7 +31,9 @@ namespace gh::test {
 namespace {
 
 constexpr float kFrame = 1.f / 60;
-const std::string kChooser = "Canvas/Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/";
+namespace paths = scenepaths;
+using paths::onCanvas;
+const std::string kChooser = onCanvas(paths::kWorldChooserBody) + "/AnimationHolder/";
 const std::string kLevels = "Canvas/Menus/LevelChooserMenu/LevelsChooseHolder/AnimationHolder/";
 const std::string kShop = "Canvas/Menus/ShopHolder/AnimationHolder/ShopPartHolder/BGShopContent/";
 
@@ -40,7 +43,7 @@ protected:
         registerAllComponents();
         resetClassFields();
         GlobalVariables::tutorialPassed = true;
-        EXPECT_TRUE(eng->loadSceneNow("MainScene")) << errors();
+        EXPECT_TRUE(eng->loadSceneNow(paths::kMainScene)) << errors();
         eng.frames(2, kFrame);
     }
 
@@ -53,7 +56,7 @@ protected:
     // A full path from the scene roots, inactive objects included.
     GameObject* at(const std::string& path) { return eng->FindPath(path); }
     void seconds(double s) { eng.frames(static_cast<int>(s * 60 + 0.5), kFrame); }
-    MenuManager& menus() { return *eng->Find("Canvas")->GetComponent<MenuManager>(); }
+    MenuManager& menus() { return *eng->Find(paths::kCanvas)->GetComponent<MenuManager>(); }
 
     TestEngine eng;
 };
@@ -90,37 +93,37 @@ TEST_F(MainSceneContractTest, EveryLookupOfTheMenuCodeFindsItsKindOfObject) {
     };
     const std::vector<Row> rows = {
         {"Main Camera", Kind::Group},
-        {"Canvas", Kind::Canvas},
-        {"Canvas/Menus", Kind::Group},
-        {"Canvas/PopUps", Kind::Group},
-        {"Canvas/Menus/MainMenu", Kind::Panel},
-        {"Canvas/Menus/WorldChooserMenu", Kind::Panel},
-        {"Canvas/Menus/LevelChooserMenu", Kind::Panel},
-        {"Canvas/Menus/ShopHolder", Kind::Panel},
-        {"Canvas/PopUps/LoadingMenu", Kind::Panel},
+        {paths::kCanvas, Kind::Canvas},
+        {paths::kMenusHolder, Kind::Group},
+        {paths::kPopUpsHolder, Kind::Group},
+        {onCanvas(paths::kMainMenu), Kind::Panel},
+        {onCanvas(paths::kWorldChooserMenu), Kind::Panel},
+        {onCanvas(paths::kLevelChooserMenu), Kind::Panel},
+        {onCanvas(paths::kShop), Kind::Panel},
+        {onCanvas(paths::kLoadingMenu), Kind::Panel},
         {"Canvas/PopUps/PopUpCrossPromotionOfferWall", Kind::Panel},
         {"Canvas/PopUps/PopUpSettings", Kind::Panel},
         {"Canvas/PopUps/PopUpSettings", Kind::Sound},
-        {"Canvas/PopUps/PopUpInterstitial", Kind::Panel},
+        {onCanvas(paths::kPromotionInterstitialPopUp), Kind::Panel},
         {"Canvas/PopUps/PopUpDoubleCoins", Kind::Panel},
-        {"Canvas/PopUps/PopUpRate", Kind::Panel},
-        {"Canvas/PopUps/PopUpMessage", Kind::Panel},
-        {"CanvasPromotion", Kind::Canvas},
-        {"CanvasPromotion/CrosspromotionInterstital", Kind::Panel},
+        {onCanvas(paths::kRatePopUp), Kind::Panel},
+        {onCanvas(paths::kMessagePopUp), Kind::Panel},
+        {paths::kPromotionCanvas, Kind::Canvas},
+        {paths::kPromotionInterstitialView, Kind::Panel},
         {"CanvasPromotion/CrossPromotionOfferwall", Kind::Panel},
-        {kChooser + "HeaderHolder", Kind::Group},
-        {kChooser + "HeaderHolder/CoinHolderlHolder/CoinlWorldChooserText", Kind::Label},
-        {kChooser + "WorldsHolder", Kind::Anim},
-        {kChooser + "WorldsHolder/World1/StarsHolder/NumberHolder/TextStarsCurrent", Kind::Label},
-        {kChooser + "WorldsHolder/World2/StarsHolder/NumberHolder/TextStarsCurrent", Kind::Label},
-        {kChooser + "WorldsHolder/World3/StarsHolder/NumberHolder/TextStarsCurrent", Kind::Label},
-        {kChooser + "WorldsHolder/World2/Locked", Kind::Anim},
-        {kChooser + "WorldsHolder/World3/Locked", Kind::Anim},
-        {"Canvas/Menus/WorldChooserMenu/WorldChooseHolder", Kind::Anim},
-        {kLevels + "LevelChooseText", Kind::Label},
-        {kLevels + "HeaderHolder", Kind::Group},
-        {kLevels + "HeaderHolder/CoinHolderlHolder/CoinlLevelsChooserText", Kind::Label},
-        {"Canvas/Menus/ShopHolder/AnimationHolder/HeaderHolder", Kind::Group},
+        {onCanvas(paths::kWorldChooserHeader), Kind::Group},
+        {onCanvas(paths::kWorldChooserCoins), Kind::Label},
+        {onCanvas(paths::kWorldsHolder), Kind::Anim},
+        {kChooser + paths::kWorld1Stars, Kind::Label},
+        {kChooser + paths::kWorld2Stars, Kind::Label},
+        {kChooser + paths::kWorld3Stars, Kind::Label},
+        {onCanvas(paths::kWorldsHolder) + "/" + paths::kWorld2Lock, Kind::Anim},
+        {onCanvas(paths::kWorldsHolder) + "/" + paths::kWorld3Lock, Kind::Anim},
+        {onCanvas(paths::kWorldChooserBody), Kind::Anim},
+        {onCanvas(paths::kLevelChooserTitle), Kind::Label},
+        {onCanvas(paths::kLevelChooserHeader), Kind::Group},
+        {onCanvas(paths::kLevelChooserCoins), Kind::Label},
+        {onCanvas(paths::kShopHeader), Kind::Group},
         {"Canvas/Menus/ShopHolder/AnimationHolder/HeaderHolder/ButtonBack", Kind::Button},
         {kShop + "InnApp1Button/InnApp1Button/NumberMoney", Kind::Label},
         {kShop + "InnApp2Button/InnApp2Button/NumberMoney", Kind::Label},
@@ -132,8 +135,8 @@ TEST_F(MainSceneContractTest, EveryLookupOfTheMenuCodeFindsItsKindOfObject) {
         {kShop + "RemoveAdsButton/RemoveAdsButton/NumberMoney", Kind::Label},
         {"Canvas/PopUps/PopUpDoubleCoins/AnimationHolder/Body/ButtonsHolder/ButtonOk", Kind::Button},
         {"Canvas/PopUps/PopUpDoubleCoins/AnimationHolder/Body/ButtonsHolder/ButtonOk/MoneyBG/MoneyNumber", Kind::Label},
-        {"Canvas/PopUps/PopUpMessage/AnimationHolder/Body/HeaderHolder/TextHeader", Kind::Label},
-        {"Canvas/PopUps/PopUpMessage/AnimationHolder/Body/ContentHolder/TextBG/TextMessage", Kind::Label},
+        {onCanvas(paths::kMessageTitle), Kind::Label},
+        {onCanvas(paths::kMessageText), Kind::Label},
         {"Canvas/PopUps/PopUpRate/AnimationHolder/Body/ContentHolder/StarsHolder/StarBG1/Star1", Kind::Image},
         {"Canvas/PopUps/PopUpRate/AnimationHolder/Body/ContentHolder/StarsHolder/StarBG5/Star5", Kind::Image},
         {"Canvas/PopUps/DailyReward", Kind::Anim},
@@ -152,13 +155,20 @@ TEST_F(MainSceneContractTest, EveryLookupOfTheMenuCodeFindsItsKindOfObject) {
         Kind kind;
     };
     const std::vector<Bare> bare = {
-        {"Content", Kind::ScrollContent},        {"LevelsHolder", Kind::Group},
-        {"WorldsHolder", Kind::Anim},            {"DeselectedHolder", Kind::Group},
-        {"SelectedHolder", Kind::Group},         {"ChefDeselected", Kind::Button},
-        {"Available", Kind::Group},              {"ButtonScriptMoreGames", Kind::Button},
-        {"CrossPromotionButtonBG", Kind::Group}, {"CoinShopText", Kind::Label},
-        {"CoinlWorldChooserText", Kind::Label},  {"CoinlLevelsChooserText", Kind::Label},
-        {"TextStarsCurrentWorldChooser", Kind::Label}, {"TextStarsCurrentLevelChooser", Kind::Label},
+        {paths::kLevelGridContent, Kind::ScrollContent},
+        {paths::kLevelsHolder, Kind::Group},
+        {paths::kWorldStrip, Kind::Anim},
+        {paths::kModesDeselected, Kind::Group},
+        {paths::kModesSelected, Kind::Group},
+        {"ChefDeselected", Kind::Button},
+        {"Available", Kind::Group},
+        {paths::kMoreGamesButton, Kind::Button},
+        {paths::kPromotionButtonBackground, Kind::Group},
+        {paths::kCoinsShop, Kind::Label},
+        {paths::kCoinsWorldChooser, Kind::Label},
+        {paths::kCoinsLevelChooser, Kind::Label},
+        {paths::kStarsWorldChooser, Kind::Label},
+        {paths::kStarsLevelChooser, Kind::Label},
         {"SoundOnOff", Kind::Image},             {"MusicOnOff", Kind::Image},
         {"DailyReward", Kind::Anim},             {"Day1", Kind::Anim},
         {"Day2", Kind::Anim},                    {"Day3", Kind::Anim},

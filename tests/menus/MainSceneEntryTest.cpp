@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/Registration.h"
+#include "menus/MainScenePaths.h"
 #include "menus/MenuManager.h"
 #include "platform/core/Log.h"
 #include "platform/storage/PreferenceStore.h"
@@ -97,10 +98,8 @@ TEST_F(MainSceneEntryTest, TheCountersShowTheCoinsAndStars) {
     MenuManager& mm = enter();
     EXPECT_EQ(errors(), "");
     const std::string chooser = "Canvas/Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/";
-    EXPECT_EQ(text(chooser + "HeaderHolder/CoinHolderlHolder/CoinlWorldChooserText"), "1234");
-    EXPECT_EQ(text("Canvas/Menus/LevelChooserMenu/LevelsChooseHolder/AnimationHolder/HeaderHolder/CoinHolderlHolder/"
-                   "CoinlLevelsChooserText"),
-              "1234");
+    EXPECT_EQ(text(scenepaths::onCanvas(scenepaths::kWorldChooserCoins)), "1234");
+    EXPECT_EQ(text(scenepaths::onCanvas(scenepaths::kLevelChooserCoins)), "1234");
     EXPECT_EQ(text("Canvas/Menus/ShopHolder/AnimationHolder/HeaderHolder/CoinHolderlHolder/CoinShopText"), "1234");
     EXPECT_EQ(text(chooser + "TextStarsCurrentWorldChooser"), "57");
     EXPECT_EQ(text("Canvas/Menus/LevelChooserMenu/LevelsChooseHolder/AnimationHolder/TextStarsCurrentLevelChooser"),

@@ -26,8 +26,8 @@ namespace {
 
 constexpr float kFrame = 1.f / 60;
 
-// Stand-in for the promotion views' controller with its two exit buttons, for as long as the
-// promotion subsystem does not register its own under that name.
+// A double of the promotion views' controller, registered under its type name: the two exit buttons
+// the Back key presses when they show.
 class MmPromotionDouble final : public Component {
 public:
     static void describe(Binder<MmPromotionDouble>& b) {

@@ -387,6 +387,46 @@ TEST_F(PreferenceStoreTest, WhatIsNotARegularFileIsSetAsideWithoutReadingIt) {
     }
 }
 
+TEST_F(PreferenceStoreTest, ASaveRequestIsCoalescedAndOnlyHonouredWhenAsked) {
+    ASSERT_TRUE(store.open(file));
+    const std::uint64_t start = store.writeCount();
+    // Requests alone write nothing; the frame end (saveIfRequested) writes once for all of them.
+    for (int i = 1; i <= 5; ++i) {
+        store.SetInt("coins", i * 10);
+        store.requestSave();
+    }
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_TRUE(store.saveRequested());
+    EXPECT_TRUE(store.saveIfRequested());
+    EXPECT_EQ(store.writeCount(), start + 1);
+    EXPECT_FALSE(store.saveRequested());
+    PreferenceStore disk;
+    ASSERT_TRUE(disk.open(file));
+    EXPECT_EQ(disk.GetInt("coins"), 50);
+
+    // Without a request a change waits, even across saveIfRequested; a request with nothing changed
+    // writes nothing.
+    store.SetInt("coins", 60);
+    EXPECT_TRUE(store.saveIfRequested());
+    EXPECT_EQ(store.writeCount(), start + 1);
+    EXPECT_TRUE(store.hasUnsavedChanges());
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(store.writeCount(), start + 2);
+    store.SetInt("coins", 60);
+    store.requestSave();
+    EXPECT_TRUE(store.saveIfRequested());
+    EXPECT_EQ(store.writeCount(), start + 2);
+
+    // An explicit Save answers a pending request too, and reset() forgets one.
+    store.SetInt("coins", 70);
+    store.requestSave();
+    ASSERT_TRUE(store.Save());
+    EXPECT_FALSE(store.saveRequested());
+    store.requestSave();
+    store.reset();
+    EXPECT_FALSE(store.saveRequested());
+}
+
 TEST(PreferenceStoreProcessWide, IsOneInstance) { EXPECT_EQ(&prefs(), &prefs()); }
 
 // ---- crash safety -------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -43,8 +44,33 @@ int lineAt(const std::string& text, std::size_t offset) {
     return line;
 }
 
-// Every call of a store operation whose first argument is a string literal, in the game's sources.
+std::string fileText(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// The named key constants of PreferenceKeys.h, `inline constexpr char kName[] = "key";`, by name.
+std::map<std::string, std::string> namedKeys() {
+    std::map<std::string, std::string> out;
+    const std::string text = fileText(GH_SOURCE_DIR "/src/progress/PreferenceKeys.h");
+    const std::string marker = "inline constexpr char ";
+    for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1)) {
+        const std::size_t nameBegin = at + marker.size();
+        const std::size_t nameEnd = text.find("[]", nameBegin);
+        const std::size_t open = text.find('"', nameEnd);
+        const std::size_t close = text.find('"', open + 1);
+        if (nameEnd == std::string::npos || close == std::string::npos) break;
+        out[text.substr(nameBegin, nameEnd - nameBegin)] = text.substr(open + 1, close - open - 1);
+    }
+    return out;
+}
+
+// Every call of a store operation whose first argument is a string literal or a named key
+// (keys::kName, read as the key it names; an unknown name reads as no key), in the game's sources.
 std::vector<std::pair<Use, const Call*>> literalUses() {
+    const std::map<std::string, std::string> named = namedKeys();
     std::vector<std::pair<Use, const Call*>> out;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(GH_SOURCE_DIR "/src")) {
         const auto ext = entry.path().extension();
@@ -65,6 +91,18 @@ std::vector<std::pair<Use, const Call*>> literalUses() {
                       text.substr(begin, end - begin), std::string(c.name)};
                 out.emplace_back(std::move(u), &c);
             }
+            const std::string namedPattern = std::string(c.name) + "(keys::";
+            for (std::size_t at = text.find(namedPattern); at != std::string::npos; at = text.find(namedPattern, at + 1)) {
+                if (at > 0 && (std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '_')) continue;
+                const std::size_t begin = at + namedPattern.size();
+                std::size_t end = begin;
+                while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_')) ++end;
+                const std::string name = text.substr(begin, end - begin);
+                const auto key = named.find(name);
+                Use u{std::filesystem::relative(entry.path(), GH_SOURCE_DIR).string(), lineAt(text, at),
+                      key == named.end() ? "keys::" + name + " (not a named key)" : key->second, std::string(c.name)};
+                out.emplace_back(std::move(u), &c);
+            }
         }
     }
     return out;
@@ -83,6 +121,14 @@ TEST(PreferenceKeysTest, TheTableHasEveryKeyOnceWithAMeaning) {
     EXPECT_EQ(findPreferenceKey("ChefTimer")->type, Type::Float);
     EXPECT_EQ(findPreferenceKey("VremeQuit")->type, Type::Text);
     EXPECT_EQ(findPreferenceKey("AllLevels")->type, Type::Text);
+}
+
+TEST(PreferenceKeysTest, EveryNamedKeyIsARowOfTheTable) {
+    const std::map<std::string, std::string> named = namedKeys();
+    EXPECT_EQ(named.size(), preferenceKeys().size()) << "one named constant per key";
+    for (const auto& [name, key] : named) EXPECT_NE(findPreferenceKey(key), nullptr) << name << " = " << key;
+    EXPECT_EQ(named.at("kCoins"), keys::kCoins);
+    EXPECT_EQ(named.at("kBoostHappines"), "BoostHappines");
 }
 
 TEST(PreferenceKeysTest, EveryKeyTheCodeNamesIsInTheTableWithItsType) {

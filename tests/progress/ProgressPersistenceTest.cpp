@@ -126,6 +126,9 @@ protected:
         prefs().Save();
         prefs().open(file_);
     }
+    // Progress written between frames (the test's own calls) reaches the disk when the next frame
+    // ends, as it would in the game, where those calls run inside a frame.
+    void frameEnds() { engine.frames(1); }
     // The store as the next run will find it.
     PreferenceStore onDisk() const {
         PreferenceStore s;
@@ -389,6 +392,7 @@ TEST_F(ProgressPersistenceTest, InitializeLevelsStartsEveryWorldAfresh) {
     stored({{"coins", intEntry(10)}, {"AllLevels", textEntry(recordWithStars(40))}});
     GlobalVariables& gv = start();
     ASSERT_TRUE(gv.call("InitializeLevels"));
+    frameEnds();
     EXPECT_EQ(onDisk().GetString("AllLevels"), record(kFresh, kFresh, kFresh));
     EXPECT_EQ(gv.world1Stars, kFresh);
     EXPECT_EQ(GlobalVariables::currentStars, 0);
@@ -433,6 +437,7 @@ TEST_F(ProgressPersistenceTest, ALevelResultKeepsTheBetterStarsAndOpensTheNextLe
                                 GlobalVariables::maxLevelWorld3};
         EXPECT_EQ(highest[part], c.highestAfter);
         worlds[part] = c.after;
+        frameEnds();
         EXPECT_EQ(onDisk().GetString("AllLevels"), record(worlds[0], worlds[1], worlds[2]));
     }
 }
@@ -499,6 +504,7 @@ TEST_F(ProgressPersistenceTest, AResultForNoWorldChangesNoEntryButRewritesTheRec
         EXPECT_EQ(gv.world1Stars, world({"2", "0"}));
         EXPECT_EQ(gv.world2Stars, kFresh);
         EXPECT_EQ(gv.world3Stars, kFresh);
+        frameEnds();
         EXPECT_EQ(onDisk().GetString("AllLevels"), expected);
     }
 }
@@ -524,6 +530,7 @@ TEST_F(ProgressPersistenceTest, AResultOutsideTheLevelsOrStarCountsIsLoggedNotSt
         gv.ChangeStarsOnWorld(1, c.newStars);
         EXPECT_EQ(gv.world1Stars, c.after);
         EXPECT_EQ(errorsSince(cursor).size(), 1u);
+        frameEnds();
         EXPECT_EQ(onDisk().GetString("AllLevels"), record(c.after, kFresh, kFresh));
     }
 }
@@ -538,6 +545,7 @@ TEST_F(ProgressPersistenceTest, AResultBeforeTheRecordWasReadKeepsTheStoredStars
     ASSERT_TRUE(gv->world2Stars.empty());
     GlobalVariables::currentLevel = 4;
     gv->ChangeStarsOnWorld(2, 1);
+    frameEnds();
     EXPECT_EQ(onDisk().GetString("AllLevels"), record(kFresh, world({"3", "3", "2", "1", "0"}), kFresh));
 }
 
@@ -601,11 +609,14 @@ TEST_F(MoneyCounterTest, TheDisplayCountsToTheNewBalanceInSteps) {
     }
 }
 
-TEST_F(MoneyCounterTest, TheBalanceAndTheStoreChangeAtOnce) {
+TEST_F(MoneyCounterTest, TheBalanceAndTheStoreChangeAtOnceAndTheDiskWhenTheFrameEnds) {
     GlobalVariables::coins = 300;
     Text& t = display("300");
     count(t, -250);
     EXPECT_EQ(GlobalVariables::coins, 50);
+    EXPECT_EQ(prefs().GetInt("coins", -1), 50);
+    EXPECT_TRUE(prefs().saveRequested());
+    frameEnds();
     EXPECT_EQ(onDisk().GetInt("coins", -1), 50);
     EXPECT_EQ(t.text, "275");
 }
@@ -697,6 +708,7 @@ TEST_F(MoneyCounterTest, CoinsGrantedToAnInactiveCallerAreKept) {
     t.gameObject().SetActive(false);
     count(t, 100);
     EXPECT_EQ(GlobalVariables::coins, 110);
+    frameEnds();
     EXPECT_EQ(onDisk().GetInt("coins"), 110);
     EXPECT_EQ(t.text, "10");
 }
@@ -897,6 +909,7 @@ TEST_F(ProgressPersistenceTest, ARecordLostDuringTheRunIsStoredAgainFromMemory) 
     prefs().Save();
     gv.ReadLevels();
     EXPECT_EQ(gv.world1Stars, w1);
+    frameEnds();
     EXPECT_EQ(onDisk().GetString("AllLevels"), record(w1, kFresh, kFresh));
     EXPECT_EQ(GlobalVariables::currentStars, 6);
 }

@@ -15,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/pictures/Pictures.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/storage/PreferenceStore.h"
 
 namespace gh {
 
@@ -217,6 +218,9 @@ void Engine::runFrame(float dt) {
     phase_ = FramePhase::Sequences;
 
     freeDestroyed();
+    // Progress written during the frame (coins, stars, flags) reaches the disk once, before the
+    // next frame begins.
+    prefs().saveIfRequested();
 }
 
 void Engine::startPending() {

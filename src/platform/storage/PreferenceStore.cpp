@@ -394,6 +394,7 @@ void PreferenceStore::reset() {
     opened_ = false;
     dirty_ = false;
     blocked_ = false;
+    saveRequested_ = false;
 }
 
 bool PreferenceStore::HasKey(const std::string& k) const { return entries_.count(k) != 0; }
@@ -437,6 +438,7 @@ void PreferenceStore::DeleteAll() {
 }
 
 bool PreferenceStore::Save() {
+    saveRequested_ = false;
     if (!opened_ || !dirty_) return true;
     if (blocked_) return false;
     std::string data;
@@ -454,8 +456,11 @@ bool PreferenceStore::Save() {
         return false;
     }
     dirty_ = false;
+    ++writes_;
     return true;
 }
+
+bool PreferenceStore::saveIfRequested() { return saveRequested_ ? Save() : true; }
 
 PreferenceStore& prefs() {
     static PreferenceStore instance;

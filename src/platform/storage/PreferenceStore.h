@@ -66,6 +66,18 @@ public:
     bool Save();
     bool hasUnsavedChanges() const { return dirty_; }
 
+    // Asks for a Save() at the end of the running frame: the engine's frame loop calls
+    // saveIfRequested() as the last step of every frame, so any number of requests within a frame
+    // cost one write, and the data is on disk before the next frame begins. A write that must reach
+    // the disk at once (quit, going to the background) calls Save() itself.
+    void requestSave() { saveRequested_ = true; }
+    bool saveRequested() const { return saveRequested_; }
+    // Saves when a save was requested since the last one; clears the request. The result is Save()'s
+    // (true when nothing was requested).
+    bool saveIfRequested();
+    // Files written by Save() since the process started (each is one atomic replacement).
+    std::uint64_t writeCount() const { return writes_; }
+
     const std::map<std::string, Entry>& entries() const { return entries_; }
     const std::filesystem::path& file() const { return file_; }
 
@@ -89,6 +101,8 @@ private:
     bool opened_ = false;
     bool dirty_ = false;
     bool blocked_ = false;  // an unreadable file could not be set aside; saving would destroy it
+    bool saveRequested_ = false;
+    std::uint64_t writes_ = 0;
 };
 
 // The process-wide store; lives for the whole run. The application opens it in the data directory.

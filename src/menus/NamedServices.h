@@ -1,0 +1,51 @@
+#pragma once
+// The services the menus use from components they cannot name as types yet: the ads manager, the
+// in-app store, the rate counter and the promotion (objects "AdsManager", "AndroidInApps",
+// "Crosspromotion", "CanvasPromotion" and the class-wide "Rate" fields). This is the one place that
+// reaches them by object, type, field and operation name; each becomes a typed call when its
+// component is part of the game, and the functions here go with it.
+//
+// A component that is not in the scene (or a type that is not registered) is no fault: the step is
+// skipped, a read gives the stated neutral value.
+#include <optional>
+#include <string>
+
+namespace gh {
+class Button;
+class Component;
+}  // namespace gh
+
+namespace gh::named {
+
+// --- "AdsManager" ---
+bool adsManagerPresent();
+void showBanner(bool atEntry);
+void hideBanner(bool atEntry);
+void showInterstitial();
+void showVideoReward();
+void isVideoRewardAvailable();
+float bannerHeight();              // 0 without an ads manager
+std::optional<std::string> privacyPolicyLink();  // none without an ads manager
+
+// --- "AndroidInApps" ---
+void setPricesForInApps();
+
+// --- "Rate" (class-wide) ---
+int rateStartCount();               // Rate.appStartedNumber; 0 when absent
+void setRateStartCount(int count);  // sets Rate.appStartedNumber when the type is registered
+
+// --- promotion ---
+// The promotion data's master switch ("promotionActive" 1 or "On" on "Crosspromotion"); off when the
+// promotion component is not in the run.
+bool promotionActive();
+// The promotion views' controller on "CanvasPromotion", or null.
+Component* promotionMenus();
+// The button a bound field of the promotion views' controller refers to ("exitOfferwall",
+// "exitInterstitial"), or null.
+Button* promotionButton(const Component* promotionMenus, const char* field);
+// The start-up interstitial of every "StartInterstitial" in the scene, and the promotion
+// interstitial view "CanvasPromotion/CrosspromotionInterstital".
+void showStartInterstitial();
+void showPromotionInterstitial();
+
+}  // namespace gh::named
