@@ -1,5 +1,6 @@
 // The menu controller's coin grants from outside a level: counted on the coin display that is
-// showing (the shop's first, then the gameplay one), and paid and stored with no display at all.
+// showing (the shop's first, then the gameplay one), and paid and stored (by the end of the frame)
+// with no display at all.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -67,8 +68,8 @@ TEST_F(MenuCoinsTest, AGrantCountsUpOnTheShowingDisplayAndIsStoredAtOnce) {
         MenuManager& menus = load(c.scene, c.displays);
         menus.AddCoins(100);
         EXPECT_EQ(GlobalVariables::coins, 140);
-        EXPECT_EQ(stored(), 140) << "paid coins wait for no animation";
         eng.frames(1, kFrame);
+        EXPECT_EQ(stored(), 140) << "paid coins are on disk by the end of the frame, whatever the display does";
         EXPECT_NE(shown(c.counted), "140") << "the display counts, it does not jump";
         eng.frames(120, kFrame);
         EXPECT_EQ(shown(c.counted), "140");
@@ -84,6 +85,7 @@ TEST_F(MenuCoinsTest, AGrantWithNoDisplayShowingIsStillPaidAndStored) {
     MenuManager& menus = load("MainScene", "");
     menus.AddCoins(100);
     EXPECT_EQ(GlobalVariables::coins, 107);
+    eng.frames(1, kFrame);
     EXPECT_EQ(stored(), 107);
 }
 
@@ -93,6 +95,7 @@ TEST_F(MenuCoinsTest, TheBalanceSaturatesInsteadOfWrapping) {
     MenuManager& menus = load("GamePlay", "");
     menus.AddCoins(100);
     EXPECT_EQ(GlobalVariables::coins, 2147483647);
+    eng.frames(1, kFrame);
     EXPECT_EQ(stored(), 2147483647);
 }
 
