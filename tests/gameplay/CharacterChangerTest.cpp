@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Registration.h"
+#include "gameplay/GameplayLayerComponents.h"
 #include "gameplay/CharacterChanger.h"
 #include "gameplay/CustomerComponents.h"
 #include "gameplay/LevelGenerator.h"
@@ -115,7 +115,7 @@ std::string figureScene(int looks, const std::string& references = referencesXml
 class CharacterChangerTest : public ::testing::Test {
 protected:
     CharacterChangerTest() {
-        registerAllComponents();
+        test::registerGameplayLayerComponents();
         registerCustomerComponents();
     }
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Registration.h"
+#include "gameplay/GameplayLayerComponents.h"
 #include "gameplay/CustomerComponents.h"
 #include "gameplay/CustomerTimer.h"
 #include "gameplay/LevelGenerator.h"
@@ -69,7 +69,7 @@ protected:
     static constexpr float kStep = 0.125f;
 
     CustomerTimerTest() {
-        registerAllComponents();
+        test::registerGameplayLayerComponents();
         registerCustomerComponents();
         registerComponent<OrderRecorder>("OrderRecorder");
         // Whatever the registration restores, every case starts from a level that is not running.

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/Registration.h"
+#include "menus/MenuLayerComponents.h"
 #include "menus/MenuManager.h"
 #include "platform/core/Log.h"
 #include "platform/storage/PreferenceStore.h"
@@ -57,7 +57,7 @@ std::string mainSceneXml() {
 class MainSceneEntryTest : public ::testing::Test {
 protected:
     MainSceneEntryTest() {
-        registerAllComponents();
+        test::registerMenuLayerComponents();
         prefs().open(eng.userDir() / "prefs.json");
         prefs().DeleteAll();
     }

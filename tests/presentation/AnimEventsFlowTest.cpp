@@ -10,7 +10,7 @@
 
 #include "SceneFlowData.h"
 #include "sound/SoundSceneTest.h"
-#include "app/Registration.h"
+#include "support/GameComponents.h"
 #include "gameplay/LevelGenerator.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/Button.h"
@@ -57,7 +57,7 @@ const char* kPopUps =
 class AnimEventsFlowTest : public ::testing::Test {
 protected:
     AnimEventsFlowTest() : eng_(sceneFlowDataDir()) {
-        registerAllComponents();
+        test::registerGameComponents();
         registerComponent<FlowMenuDouble>("FlowMenuDouble");
         resetClassFields();
         prefs().open(eng_.userDir() / "prefs.json");

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/Registration.h"
+#include "support/GameComponents.h"
 #include "gameplay/LevelGenerator.h"
 #include "gameplay/LevelTimer.h"
 #include "menus/Menu.h"
@@ -25,7 +25,7 @@ namespace {
 constexpr float kFrame = 1.f / 60;
 
 struct Registered {
-    Registered() { registerAllComponents(); }
+    Registered() { test::registerGameComponents(); }
 };
 
 class GamePlayMenusTest : public ::testing::TestWithParam<int> {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Registration.h"
+#include "support/GameComponents.h"
 #include "gameplay/GameplayComponents.h"
 #include "gameplay/LevelGenerator.h"
 #include "gameplay/LevelTimer.h"
@@ -125,7 +125,7 @@ protected:
     static constexpr float kStep = 1.f / 64;
 
     LevelTimerTest() {
-        registerAllComponents();
+        test::registerGameComponents();
         registerGameplayComponents();
         registerComponent<TlMenuDouble>("TlMenuDouble");
         registerComponent<TlPatienceDouble>("TlPatienceDouble");

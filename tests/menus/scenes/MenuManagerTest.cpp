@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Registration.h"
+#include "support/GameComponents.h"
 #include "menus/Menu.h"
 #include "menus/MenuManager.h"
 #include "menus/MenuTestScene.h"
@@ -39,7 +39,7 @@ public:
 
 struct Registered {
     Registered() {
-        registerAllComponents();
+        test::registerGameComponents();
         registerComponent<MmLevelDouble>("MmLevelDouble");
         registerComponent<MmPromotionDouble>("CrosspromotionMenuManager");
     }

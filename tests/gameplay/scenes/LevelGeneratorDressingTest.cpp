@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Registration.h"
+#include "support/GameComponents.h"
 #include "gameplay/LevelGenerator.h"
 #include "platform/ui/Image.h"
 #include "platform/core/Log.h"
@@ -19,7 +19,7 @@ namespace {
 
 struct RegisteredFirst {
     RegisteredFirst() {
-        registerAllComponents();
+        test::registerGameComponents();
         resetClassFields();
     }
 };

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Registration.h"
+#include "support/GameComponents.h"
 #include "menus/Menu.h"
 #include "menus/MenuManager.h"
 #include "menus/Timer.h"
@@ -37,7 +37,7 @@ const std::string kShop = "Canvas/Menus/ShopHolder/AnimationHolder/ShopPartHolde
 class MainSceneContractTest : public ::testing::Test {
 protected:
     MainSceneContractTest() {
-        registerAllComponents();
+        test::registerGameComponents();
         resetClassFields();
         GlobalVariables::tutorialPassed = true;
         EXPECT_TRUE(eng->loadSceneNow("MainScene")) << errors();

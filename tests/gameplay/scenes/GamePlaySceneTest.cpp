@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Registration.h"
+#include "support/GameComponents.h"
 #include "gameplay/CharacterChanger.h"
 #include "gameplay/CustomerTimer.h"
 #include "gameplay/LevelGenerator.h"
@@ -42,7 +42,7 @@ constexpr float kScreenWidth = 1920.f;
 constexpr float kFrame = 1.f / 60;
 
 struct Registered {
-    Registered() { registerAllComponents(); }
+    Registered() { test::registerGameComponents(); }
 };
 
 // Horizontal extent, in pixels, of every drawn image at or below an object.

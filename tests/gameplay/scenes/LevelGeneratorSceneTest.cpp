@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Registration.h"
+#include "support/GameComponents.h"
 #include "gameplay/LevelGenerator.h"
 #include "presentation/AnimEvents.h"
 #include "platform/anim/Animator.h"
@@ -31,7 +31,7 @@ protected:
     static constexpr float kStep = 1.f / 64;
 
     LevelGeneratorScene() {
-        registerAllComponents();
+        test::registerGameComponents();
         resetClassFields();
         prefsFile_ = eng_.userDir() / "prefs.json";
         prefs().open(prefsFile_);
