@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -224,6 +225,43 @@ Report check(const fs::path& src, const std::vector<Layer>& line) {
     return report;
 }
 
+// A class-wide field is looked up by the name its component type was registered under
+// (TypeRegistry::findClassField("Type", "field")). Code that names a type of a subsystem after its own
+// depends on that subsystem as surely as an include would, without the include to show it.
+std::vector<std::string> upwardNameReaches(const fs::path& src, const std::vector<Layer>& line) {
+    static const std::regex registration(R"(registerComponent<[A-Za-z_0-9:]+>\(\s*"([A-Za-z_0-9]+)\")");
+    static const std::regex lookup(R"((findClassField|classFieldOf)\(\s*"([A-Za-z_0-9]+)\")");
+    std::map<std::string, const Layer*> owner;  // component type -> the layer that registers it
+    std::vector<std::pair<fs::path, const Layer*>> files;
+    for (const fs::path& file : sourcesUnder(src)) {
+        const Layer* layer = layerOf(line, file.lexically_relative(src).generic_string());
+        if (!layer) continue;
+        files.emplace_back(file, layer);
+        std::ifstream in(file);
+        std::string text;
+        while (std::getline(in, text))
+            for (std::sregex_iterator m(text.begin(), text.end(), registration), end; m != end; ++m)
+                owner.emplace((*m)[1], layer);
+    }
+    auto position = [&](const Layer* l) { return l - line.data(); };
+    std::vector<std::string> out;
+    for (const auto& [file, layer] : files) {
+        if (layer->kind != Kind::Game) continue;
+        std::ifstream in(file);
+        std::string text;
+        for (int number = 1; std::getline(in, text); ++number)
+            for (std::sregex_iterator m(text.begin(), text.end(), lookup), end; m != end; ++m) {
+                auto o = owner.find((*m)[2]);
+                if (o == owner.end() || o->second == layer || o->second->kind == Kind::Platform) continue;
+                if (o->second->kind == Kind::Game && position(o->second) < position(layer)) continue;
+                out.push_back("src/" + file.lexically_relative(src).generic_string() + ":" + std::to_string(number) +
+                              ": reaches \"" + std::string((*m)[2]) + "\" of " + o->second->folder + " by name (" +
+                              layer->folder + " may not depend on " + o->second->folder + "/)");
+            }
+    }
+    return out;
+}
+
 std::string joined(const std::vector<std::string>& lines) {
     std::string out;
     for (const std::string& l : lines) out += l + "\n";
@@ -312,6 +350,25 @@ TEST_F(LayerCheck, EachWrongWayIncludeIsReportedWithFileLineAndPath) {
     }
 }
 
+TEST_F(LayerCheck, AClassFieldOfALaterSubsystemLookedUpByNameIsReported) {
+    write("platform/scene/EngineComponents.cpp", "registerComponent<Camera>(\"Camera\");\n");
+    write("low/LowComponents.cpp", "void f() { registerComponent<Coins>(\"Coins\"); }\n");
+    write("high/HighComponents.cpp", "registerComponent<gh::Banner>( \"Banner\" );\n");
+    write("mid/B.cpp",
+          "auto* a = TypeRegistry::instance().findClassField(\"Coins\", \"count\");\n"
+          "auto* b = TypeRegistry::instance().findClassField(\"Camera\", \"main\");\n"
+          "auto* c = TypeRegistry::instance().findClassField(\"Unknown\", \"x\");\n"
+          "\n"
+          "const Value v = classFieldOf(\"Banner\", \"shown\");\n");
+    write("low/A.cpp", "auto* d = TypeRegistry::instance().findClassField(\"Banner\", \"shown\");\n");
+    write("app/Driver.cpp", "auto* e = TypeRegistry::instance().findClassField(\"Banner\", \"shown\");\n");
+    const std::vector<std::string> expected{
+        "src/low/A.cpp:1: reaches \"Banner\" of high by name (low may not depend on high/)",
+        "src/mid/B.cpp:5: reaches \"Banner\" of high by name (mid may not depend on high/)",
+    };
+    EXPECT_EQ(upwardNameReaches(src_, line_), expected);
+}
+
 TEST_F(LayerCheck, ACycleBetweenGameFoldersIsReportedWithTheIncludesThatCloseIt) {
     // Rows in a different order than the folders' includes: low and mid include each other.
     write("low/A.h", "#include \"mid/B.h\"\n");
@@ -355,7 +412,16 @@ TEST(Layering, NoIncludeOfTheSourceTreeCrossesTheLayerLineTheWrongWay) {
     const auto line = shippedLine(errors);
     ASSERT_EQ(errors, std::vector<std::string>{});
     const Report r = check(GH_SOURCE_DIR "/src", line);
-    EXPECT_EQ(r.violations, std::vector<std::string>{}) << joined(r.violations);
+    EXPECT_TRUE(r.violations.empty()) << r.violations.size() << " includes against the layer line:\n"
+                                      << joined(r.violations);
+}
+
+TEST(Layering, NoSubsystemLooksUpAClassFieldOfOneAfterItByName) {
+    std::vector<std::string> errors;
+    const auto line = shippedLine(errors);
+    ASSERT_EQ(errors, std::vector<std::string>{});
+    const auto reaches = upwardNameReaches(GH_SOURCE_DIR "/src", line);
+    EXPECT_TRUE(reaches.empty()) << reaches.size() << " lookups against the layer line:\n" << joined(reaches);
 }
 
 TEST(Layering, TheGameSubsystemsIncludeEachOtherWithoutACycle) {
@@ -363,7 +429,7 @@ TEST(Layering, TheGameSubsystemsIncludeEachOtherWithoutACycle) {
     const auto line = shippedLine(errors);
     ASSERT_EQ(errors, std::vector<std::string>{});
     const Report r = check(GH_SOURCE_DIR "/src", line);
-    EXPECT_EQ(r.cycles, std::vector<std::string>{}) << joined(r.cycles);
+    EXPECT_TRUE(r.cycles.empty()) << joined(r.cycles);
 }
 
 }  // namespace
