@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/GameplayLayerComponents.h"
 #include "gameplay/CharacterChanger.h"
 #include "gameplay/CustomerComponents.h"
+#include "gameplay/GameplayLayerComponents.h"
 #include "gameplay/LevelGenerator.h"
 #include "platform/scene/Binder.h"
 #include "platform/ui/Image.h"

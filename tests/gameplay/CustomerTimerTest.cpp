@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/GameplayLayerComponents.h"
 #include "gameplay/CustomerComponents.h"
 #include "gameplay/CustomerTimer.h"
+#include "gameplay/GameplayLayerComponents.h"
 #include "gameplay/LevelGenerator.h"
 #include "platform/anim/AnimationController.h"
 #include "platform/scene/Binder.h"

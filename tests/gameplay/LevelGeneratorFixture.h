@@ -20,11 +20,11 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/GameplayLayerComponents.h"
 #include "gameplay/CharacterParser.h"
 #include "gameplay/CustomerComponents.h"
 #include "gameplay/CustomerTimer.h"
 #include "gameplay/GameplayComponents.h"
+#include "gameplay/GameplayLayerComponents.h"
 #include "gameplay/LevelGenerator.h"
 #include "gameplay/TipsCollect.h"
 #include "platform/scene/Binder.h"

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "SceneFlowData.h"
-#include "support/GameComponents.h"
 #include "platform/ui/Image.h"
 #include "platform/storage/PreferenceStore.h"
 #include "presentation/IntroLoading.h"
 #include "presentation/SplashScene.h"
 #include "progress/GlobalVariables.h"
+#include "support/GameComponents.h"
 #include "support/TestEngine.h"
 
 namespace gh::test {

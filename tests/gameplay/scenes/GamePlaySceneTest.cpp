@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "support/GameComponents.h"
 #include "gameplay/CharacterChanger.h"
 #include "gameplay/CustomerTimer.h"
 #include "gameplay/LevelGenerator.h"
@@ -30,6 +29,7 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "progress/GlobalVariables.h"
 #include "progress/LevelsParser.h"
+#include "support/GameComponents.h"
 #include "support/TestEngine.h"
 
 namespace gh::test {

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "support/GameComponents.h"
 #include "gameplay/LevelGenerator.h"
 #include "presentation/AnimEvents.h"
 #include "platform/anim/Animator.h"
@@ -21,6 +20,7 @@
 #include "platform/storage/PreferenceStore.h"
 #include "platform/core/Random.h"
 #include "progress/GlobalVariables.h"
+#include "support/GameComponents.h"
 #include "support/TestEngine.h"
 
 namespace gh::test {

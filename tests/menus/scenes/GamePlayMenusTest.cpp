@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "support/GameComponents.h"
 #include "gameplay/LevelGenerator.h"
 #include "gameplay/LevelTimer.h"
 #include "menus/Menu.h"
@@ -17,6 +16,7 @@
 #include "platform/storage/PreferenceStore.h"
 #include "sound/SoundManager.h"
 #include "progress/GlobalVariables.h"
+#include "support/GameComponents.h"
 #include "support/TestEngine.h"
 
 namespace gh::test {

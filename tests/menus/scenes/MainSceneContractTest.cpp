@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "support/GameComponents.h"
 #include "menus/Menu.h"
 #include "menus/MenuManager.h"
 #include "menus/Timer.h"
@@ -24,6 +23,7 @@
 #include "platform/ui/Text.h"
 #include "sound/SoundSettings.h"
 #include "progress/GlobalVariables.h"
+#include "support/GameComponents.h"
 #include "support/TestEngine.h"
 
 namespace gh::test {

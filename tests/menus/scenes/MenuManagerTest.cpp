@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "support/GameComponents.h"
 #include "menus/Menu.h"
 #include "menus/MenuManager.h"
 #include "menus/MenuTestScene.h"
@@ -19,6 +18,7 @@
 #include "sound/SoundManager.h"
 #include "sound/SoundSceneTest.h"
 #include "progress/GlobalVariables.h"
+#include "support/GameComponents.h"
 #include "support/TestEngine.h"
 
 namespace gh::test {

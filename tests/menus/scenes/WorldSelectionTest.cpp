@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "support/GameComponents.h"
 #include "menus/Menu.h"
 #include "menus/MenuManager.h"
 #include "platform/anim/Animator.h"
@@ -20,6 +19,7 @@
 #include "platform/ui/Text.h"
 #include "progress/GlobalVariables.h"
 #include "progress/StarRecord.h"
+#include "support/GameComponents.h"
 #include "support/TestEngine.h"
 
 namespace gh::test {
