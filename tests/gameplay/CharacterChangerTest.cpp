@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Registration.h"
 #include "gameplay/CharacterChanger.h"
 #include "gameplay/CustomerComponents.h"
+#include "gameplay/GameplayLayerComponents.h"
 #include "gameplay/LevelGenerator.h"
 #include "platform/scene/Binder.h"
 #include "platform/ui/Image.h"
@@ -115,7 +115,7 @@ std::string figureScene(int looks, const std::string& references = referencesXml
 class CharacterChangerTest : public ::testing::Test {
 protected:
     CharacterChangerTest() {
-        registerAllComponents();
+        test::registerGameplayLayerComponents();
         registerCustomerComponents();
     }
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Registration.h"
 #include "gameplay/CustomerComponents.h"
 #include "gameplay/CustomerTimer.h"
+#include "gameplay/GameplayLayerComponents.h"
 #include "gameplay/LevelGenerator.h"
 #include "platform/anim/AnimationController.h"
 #include "platform/scene/Binder.h"
@@ -69,7 +69,7 @@ protected:
     static constexpr float kStep = 0.125f;
 
     CustomerTimerTest() {
-        registerAllComponents();
+        test::registerGameplayLayerComponents();
         registerCustomerComponents();
         registerComponent<OrderRecorder>("OrderRecorder");
         // Whatever the registration restores, every case starts from a level that is not running.

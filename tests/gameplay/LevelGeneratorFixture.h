@@ -20,11 +20,11 @@
 #include <string>
 #include <vector>
 
-#include "app/Registration.h"
 #include "gameplay/CharacterParser.h"
 #include "gameplay/CustomerComponents.h"
 #include "gameplay/CustomerTimer.h"
 #include "gameplay/GameplayComponents.h"
+#include "gameplay/GameplayLayerComponents.h"
 #include "gameplay/LevelGenerator.h"
 #include "gameplay/TipsCollect.h"
 #include "platform/scene/Binder.h"
@@ -291,7 +291,7 @@ protected:
     static constexpr int kChampionship = 0, kCareer = 1, kTimeAttack = 2;
 
     LevelGeneratorFixture() : dataDir_(makeGameplayDataDir()) {
-        registerAllComponents();
+        test::registerGameplayLayerComponents();
         registerCustomerComponents();
         registerGameplayComponents();
         registerComponent<LgLevelClockDouble>("LgLevelClockDouble");

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "app/Registration.h"
 #include "menus/MainScenePaths.h"
+#include "menus/MenuLayerComponents.h"
 #include "menus/MenuManager.h"
 #include "platform/core/Log.h"
 #include "platform/storage/PreferenceStore.h"
@@ -58,7 +58,7 @@ std::string mainSceneXml() {
 class MainSceneEntryTest : public ::testing::Test {
 protected:
     MainSceneEntryTest() {
-        registerAllComponents();
+        test::registerMenuLayerComponents();
         prefs().open(eng.userDir() / "prefs.json");
         prefs().DeleteAll();
     }

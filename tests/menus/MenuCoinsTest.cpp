@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/Registration.h"
+#include "menus/MenuLayerComponents.h"
 #include "menus/MenuManager.h"
 #include "menus/MenuTestScene.h"
 #include "platform/storage/PreferenceStore.h"
@@ -20,7 +20,7 @@ constexpr float kFrame = 1.f / 60;
 
 struct Registered {
     Registered() {
-        registerAllComponents();
+        registerMenuLayerComponents();
         registerComponent<MmLevelDouble>("MmLevelDouble");
     }
 };

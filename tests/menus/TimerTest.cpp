@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/Registration.h"
+#include "menus/MenuLayerComponents.h"
 #include "menus/Timer.h"
 #include "platform/scene/Binder.h"
 #include "platform/ui/Button.h"
@@ -61,7 +61,7 @@ std::string secondsAgo(double s) { return formatDateTime(kNow.plusSeconds(-s)); 
 class TimerTest : public ::testing::Test {
 protected:
     TimerTest() {
-        registerAllComponents();
+        test::registerMenuLayerComponents();
         resetClassFields();
         prefs().open(eng.userDir() / "prefs.json");
         prefs().DeleteAll();

@@ -10,7 +10,6 @@
 
 #include "SceneFlowData.h"
 #include "sound/SoundSceneTest.h"
-#include "app/Registration.h"
 #include "gameplay/LevelGenerator.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/Button.h"
@@ -18,6 +17,7 @@
 #include "presentation/AnimEvents.h"
 #include "progress/GlobalVariables.h"
 #include "progress/LevelsParser.h"
+#include "support/GameComponents.h"
 
 namespace gh::test {
 namespace {
@@ -57,7 +57,7 @@ const char* kPopUps =
 class AnimEventsFlowTest : public ::testing::Test {
 protected:
     AnimEventsFlowTest() : eng_(sceneFlowDataDir()) {
-        registerAllComponents();
+        test::registerGameComponents();
         registerComponent<FlowMenuDouble>("FlowMenuDouble");
         resetClassFields();
         prefs().open(eng_.userDir() / "prefs.json");

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Registration.h"
 #include "gameplay/LevelGenerator.h"
 #include "gameplay/TipsCollect.h"
 #include "platform/anim/AnimationController.h"
@@ -21,6 +20,7 @@
 #include "platform/audio/SoundLog.h"
 #include "presentation/AnimEvents.h"
 #include "progress/GlobalVariables.h"
+#include "support/GameComponents.h"
 #include "support/TestEngine.h"
 #include "sound/SoundSceneTest.h"
 
@@ -40,7 +40,7 @@ int countOf(const std::vector<SoundEvent>& events, const std::string& op) {
 class AnimEventsTest : public ::testing::Test {
 protected:
     AnimEventsTest() {
-        registerAllComponents();
+        test::registerGameComponents();
         resetClassFields();
         prefsFile_ = eng_.userDir() / "prefs.json";
         prefs().open(prefsFile_);

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "SceneFlowData.h"
-#include "app/Registration.h"
 #include "platform/ui/Image.h"
 #include "platform/storage/PreferenceStore.h"
 #include "presentation/IntroLoading.h"
 #include "presentation/SplashScene.h"
 #include "progress/GlobalVariables.h"
+#include "support/GameComponents.h"
 #include "support/TestEngine.h"
 
 namespace gh::test {
@@ -24,7 +24,7 @@ constexpr float kStep = 1.f / 60;
 class SceneFlowTest : public ::testing::Test {
 protected:
     SceneFlowTest() : eng_(sceneFlowDataDir()) {
-        registerAllComponents();
+        test::registerGameComponents();
         resetClassFields();
         prefsFile_ = eng_.userDir() / "prefs.json";
         prefs().open(prefsFile_);

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Registration.h"
 #include "menus/Menu.h"
 #include "menus/MenuManager.h"
 #include "menus/MenuTestScene.h"
@@ -19,6 +18,7 @@
 #include "sound/SoundManager.h"
 #include "sound/SoundSceneTest.h"
 #include "progress/GlobalVariables.h"
+#include "support/GameComponents.h"
 #include "support/TestEngine.h"
 
 namespace gh::test {
@@ -39,7 +39,7 @@ public:
 
 struct Registered {
     Registered() {
-        registerAllComponents();
+        test::registerGameComponents();
         registerComponent<MmLevelDouble>("MmLevelDouble");
         registerComponent<MmPromotionDouble>("CrosspromotionMenuManager");
     }

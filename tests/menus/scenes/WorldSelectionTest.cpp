@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Registration.h"
 #include "menus/Menu.h"
 #include "menus/MenuManager.h"
 #include "platform/anim/Animator.h"
@@ -20,6 +19,7 @@
 #include "platform/ui/Text.h"
 #include "progress/GlobalVariables.h"
 #include "progress/StarRecord.h"
+#include "support/GameComponents.h"
 #include "support/TestEngine.h"
 
 namespace gh::test {
@@ -40,7 +40,7 @@ StarRecord::World worldWith(int starred, const char* stars = "3") {
 class WorldSelectionTest : public ::testing::Test {
 protected:
     WorldSelectionTest() {
-        registerAllComponents();
+        test::registerGameComponents();
         resetClassFields();
         prefs().open(eng.userDir() / "prefs.json");
         prefs().DeleteAll();

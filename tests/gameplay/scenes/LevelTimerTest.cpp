@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Registration.h"
 #include "gameplay/GameplayComponents.h"
 #include "gameplay/LevelGenerator.h"
 #include "gameplay/LevelTimer.h"
@@ -30,6 +29,7 @@
 #include "sound/SoundManager.h"
 #include "sound/SoundSceneTest.h"
 #include "progress/GlobalVariables.h"
+#include "support/GameComponents.h"
 #include "support/TestEngine.h"
 
 namespace gh {
@@ -125,7 +125,7 @@ protected:
     static constexpr float kStep = 1.f / 64;
 
     LevelTimerTest() {
-        registerAllComponents();
+        test::registerGameComponents();
         registerGameplayComponents();
         registerComponent<TlMenuDouble>("TlMenuDouble");
         registerComponent<TlPatienceDouble>("TlPatienceDouble");

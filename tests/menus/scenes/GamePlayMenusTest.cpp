@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "app/Registration.h"
 #include "gameplay/LevelGenerator.h"
 #include "gameplay/LevelTimer.h"
 #include "menus/MainScenePaths.h"
@@ -18,6 +17,7 @@
 #include "platform/storage/PreferenceStore.h"
 #include "sound/SoundManager.h"
 #include "progress/GlobalVariables.h"
+#include "support/GameComponents.h"
 #include "support/TestEngine.h"
 
 namespace gh::test {
@@ -26,7 +26,7 @@ namespace {
 constexpr float kFrame = 1.f / 60;
 
 struct Registered {
-    Registered() { registerAllComponents(); }
+    Registered() { test::registerGameComponents(); }
 };
 
 class GamePlayMenusTest : public ::testing::TestWithParam<int> {

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/Registration.h"
 #include "gameplay/LevelGenerator.h"
 #include "platform/ui/Image.h"
 #include "platform/core/Log.h"
 #include "platform/storage/PreferenceStore.h"
 #include "progress/GlobalVariables.h"
+#include "support/GameComponents.h"
 #include "support/TestEngine.h"
 
 namespace gh::test {
@@ -19,7 +19,7 @@ namespace {
 
 struct RegisteredFirst {
     RegisteredFirst() {
-        registerAllComponents();
+        test::registerGameComponents();
         resetClassFields();
     }
 };

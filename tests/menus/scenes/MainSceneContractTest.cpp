@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Registration.h"
 #include "menus/MainScenePaths.h"
 #include "menus/Menu.h"
 #include "menus/MenuManager.h"
@@ -25,6 +24,7 @@
 #include "platform/ui/Text.h"
 #include "sound/SoundSettings.h"
 #include "progress/GlobalVariables.h"
+#include "support/GameComponents.h"
 #include "support/TestEngine.h"
 
 namespace gh::test {
@@ -40,7 +40,7 @@ const std::string kShop = "Canvas/Menus/ShopHolder/AnimationHolder/ShopPartHolde
 class MainSceneContractTest : public ::testing::Test {
 protected:
     MainSceneContractTest() {
-        registerAllComponents();
+        test::registerGameComponents();
         resetClassFields();
         GlobalVariables::tutorialPassed = true;
         EXPECT_TRUE(eng->loadSceneNow(paths::kMainScene)) << errors();

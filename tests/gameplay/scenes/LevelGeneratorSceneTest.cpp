@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Registration.h"
 #include "gameplay/LevelGenerator.h"
 #include "presentation/AnimEvents.h"
 #include "platform/anim/Animator.h"
@@ -21,6 +20,7 @@
 #include "platform/storage/PreferenceStore.h"
 #include "platform/core/Random.h"
 #include "progress/GlobalVariables.h"
+#include "support/GameComponents.h"
 #include "support/TestEngine.h"
 
 namespace gh::test {
@@ -31,7 +31,7 @@ protected:
     static constexpr float kStep = 1.f / 64;
 
     LevelGeneratorScene() {
-        registerAllComponents();
+        test::registerGameComponents();
         resetClassFields();
         prefsFile_ = eng_.userDir() / "prefs.json";
         prefs().open(prefsFile_);

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Registration.h"
 #include "gameplay/CharacterChanger.h"
 #include "gameplay/CustomerTimer.h"
 #include "gameplay/LevelGenerator.h"
@@ -30,6 +29,7 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "progress/GlobalVariables.h"
 #include "progress/LevelsParser.h"
+#include "support/GameComponents.h"
 #include "support/TestEngine.h"
 
 namespace gh::test {
@@ -42,7 +42,7 @@ constexpr float kScreenWidth = 1920.f;
 constexpr float kFrame = 1.f / 60;
 
 struct Registered {
-    Registered() { registerAllComponents(); }
+    Registered() { test::registerGameComponents(); }
 };
 
 // Horizontal extent, in pixels, of every drawn image at or below an object.
