@@ -40,6 +40,7 @@
 // defaults below, as a new process would). Times are seconds of game time.
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/anim/Animator.h"
@@ -58,6 +59,10 @@ namespace gh {
 
 template <class T>
 class Binder;
+
+class CustomerTimer;
+class LevelTimer;
+class MenuManager;
 
 class LevelGenerator final : public Component, public LevelExitControl {
 public:
@@ -186,6 +191,10 @@ public:
     static bool tipsTutorial;           // false while the tips tutorial is still to be shown
     static bool timeVideoWatched;       // add time gives the extra-time variant
     static bool levelPaused;            // the pause pop-up holds the level (set and cleared by the level clock)
+    // The start-of-level pop-up was shown for the level now in play; leaving the level clears it so
+    // the next one shows it again. The animation events show the pop-up and publish this flag under
+    // their own class-wide name, AnimEvents.startShowned.
+    static bool startShowned;
 
     // Where the level is in its life. The start sequence and the resume only bring a level to life
     // while it is starting or playing; once it is being left nothing does, so no order of Back,
@@ -310,34 +319,18 @@ public:
     void CloseWatchVideoReview();
 
 private:
+    friend struct LevelSetUp;
+    friend struct LevelStart;
+    friend struct ServingCounter;
+    friend struct ChampionshipPlate;
+    friend struct LevelEarnings;
+
     void Awake() override;
     void Start() override;
 
-    // Creation: the selected world's pictures on the restaurant (false: no such world).
-    bool DressWorld(int world);
-    // Scene start.
-    void ApplyModeRules();
-    void UnlockItemSlots();
-    void UnlockPowerUps();
-    void ShowCoinsOnStart();
-    void FindUnlockPopUpParts();
     Sequence HideHintsCoorutine();
     Sequence ActivateHintsCoorutine();
-    bool buyStartPowerUp(bool& flag, int price, int row);
-    void fillRivalBurger(int place, int height, int sideFoods);
-    void copyPlayersPlate(int place);
-
     Sequence UndoMealCoorutine();
-
-
-    // Career and Time Attack taps.
-    void placeIngredient(int id);
-    void placeSideFood(int slot);
-    void wrongTap();
-    void serveOrder();
-    // Championship taps.
-    void championshipIngredient(int id);
-    void championshipSideFood(int slot);
 
     void setInteraction(bool interactive);
     void setIngredientHint(int slot, bool shown);
@@ -349,12 +342,27 @@ private:
     void playIngredientPointer(int slot);
     const Sprite& ingredientSprite(int id) const;
     const Sprite& sideFoodSprite(int slot) const;
-    // A draw in [a, b) that is not one of `excluded`, drawing again while it is; when the range has
-    // no such value the rule is dropped (logged) so that a data fault cannot hang the game.
-    int drawExcluding(int a, int b, std::initializer_list<int> excluded, const char* what);
+    // The data faults met while drawing an order, for the log.
+    void logDrawFaults(const std::vector<std::string>& faults) const;
+    // A drawn burger / drawn side foods onto the current order and the order panel.
+    void showBurgerOrder(std::vector<int> layers);
+    void showSideFoodOrder(std::vector<int> sideFoods, int count);
 
-    // Operations of other gameplay components, reached through their scene objects.
-    void levelTimerCall(const char* op, const Value& arg = {});
+    // The components the level talks to, found by their scene objects at first use and kept while
+    // they live (a missing one is a scene fault naming `caller`, and is looked up again next time).
+    LevelTimer* levelTimer(std::string_view caller);
+    MenuManager* menuController(std::string_view caller);
+    CustomerTimer* customerTimer(std::string_view caller);
+    Text* coinsLabel(std::string_view caller);
+    Text* goalLabel(std::string_view caller);
+    GameObject* tipsContainer(std::string_view caller);
+    GameObject* plate(std::string_view caller);
+    Ref<LevelTimer> levelTimer_;
+    Ref<MenuManager> menuController_;
+    Ref<CustomerTimer> customerTimer_;
+    Ref<Text> goalLabel_;
+    Ref<GameObject> tipsContainer_;
+    Ref<GameObject> plate_;
 };
 
 }  // namespace gh

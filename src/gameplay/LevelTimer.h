@@ -16,10 +16,10 @@
 // smoke, the clock animation and the countdown sound. The time freeze holds the clock and the
 // customer's patience for 5 s ("TimeFreezeCoroutine"); its end waits while the game is paused.
 //
-// The result pop-ups and the Back-key state belong to the menu controller on "Canvas", reached by
-// its bound operation names (ShowMenu, ChangePopUpType); the customer's patience timer on
-// "CustomerTimerBar" is continued the same way. A missing object is a scene fault: logged, the step
-// skipped.
+// The result pop-ups and the Back-key state belong to the menu controller (MenuManager on "Canvas":
+// ShowMenu, ChangePopUpType); the customer's patience timer on "CustomerTimerBar" is continued
+// through its ContinueCustomerTimer. A missing object or component is a scene fault: logged, the
+// step skipped.
 //
 // Units: seconds of game time; fill amounts 0..1; coins. References are scene objects owned by the
 // scene and looked up when the scene starts or at the moment of use.
@@ -35,6 +35,8 @@
 #include "platform/scene/Value.h"
 
 namespace gh {
+
+class MenuManager;
 
 template <class T>
 class Binder;
@@ -132,8 +134,11 @@ private:
     void setTipsSpeed(float speed);
     void hideHintArrows(int ingredientSlots, int sideFoodSlots);
     void showCareerResult();
-    // A menu-controller operation on "Canvas" by its bound name.
-    void menuCall(const char* op, const Value& arg, const char* caller);
+    // The menu controller on "Canvas".
+    MenuManager* menuController(const char* caller);
+    // Results take the Back key away from the pause pop-up (pop-up type 0).
+    void resultPopUpType(const char* caller);
+    void continueCustomerTimer(const char* caller);
     // The panel `name` under "Canvas/PopUps" shown through the menu controller.
     void showMenu(const char* name, const char* caller);
     static void setLabel(const char* name, const std::string& text, const char* caller);
