@@ -109,7 +109,7 @@ void CustomerTimer::TimeFreeze() { StartSequence("TimeFreezeCoroutine"); }
 
 void CustomerTimer::GenerateNewOrder() {
     constexpr const char* who = "CustomerTimer.GenerateNewOrder";
-    if (auto* level = lookups::componentOn<LevelGenerator>(gameplay::kLevelGenerator, "level controller", who))
+    if (auto* level = lookups::componentOn<OrderLoopControl>(gameplay::kLevelGenerator, "order loop", who))
         level->GenerateNewOrder();
 }
 

@@ -59,7 +59,7 @@ void LevelEarnings::CreateTip(LevelGenerator& g) {
     constexpr const char* who = "LevelGenerator.CreateTip";
     if (!g.tipsTutorial) {
         g.gameActive = false;
-        if (LevelTimer* timer = g.levelTimer(who)) timer->StopTimerDecrease();
+        if (LevelClockControl* timer = g.levelTimer(who)) timer->StopTimerDecrease();
         lookups::setAnimatorSpeed(kClock, 0.f, who);
         lookups::playState("TipsTutorialHolder", "TipsTutorialArriving", who);
     }

@@ -466,8 +466,13 @@ const Sprite& LevelGenerator::sideFoodSprite(int slot) const {
     return empty;
 }
 
-LevelTimer* LevelGenerator::levelTimer(std::string_view caller) {
-    return cached(levelTimer_, kLevelTimer, "level timer", caller);
+LevelClockControl* LevelGenerator::levelTimer(std::string_view caller) {
+    if (!levelTimerObject_ || levelTimerObject_->destroyed()) {
+        GameObject* obj = engine().Find(kLevelTimer, caller);
+        levelTimer_ = lookups::componentOn<LevelClockControl>(obj, "level clock", caller);
+        levelTimerObject_ = levelTimer_ ? obj : nullptr;
+    }
+    return levelTimerObject_ ? levelTimer_ : nullptr;
 }
 
 MenuManager* LevelGenerator::menuController(std::string_view caller) {

@@ -46,6 +46,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/scene/Component.h"
+#include "gameplay/GameplayControls.h"
 #include "menus/LevelControls.h"
 #include "platform/ui/Image.h"
 #include "platform/core/Math.h"
@@ -61,10 +62,9 @@ template <class T>
 class Binder;
 
 class CustomerTimer;
-class LevelTimer;
 class MenuManager;
 
-class LevelGenerator final : public Component, public LevelExitControl {
+class LevelGenerator final : public Component, public LevelExitControl, public OrderLoopControl {
 public:
     static void describe(Binder<LevelGenerator>& b);
 
@@ -207,7 +207,7 @@ public:
 
     // --- orders ---
     // Replaces the current order with a new one (career and Time Attack; never the championship).
-    void GenerateNewOrder();
+    void GenerateNewOrder() override;
     // Dresses the customer in a new look of the current kind (delayed call after GenerateNewOrder).
     void NewCharacter();
     // Draws the burger of the current order into ingredientsList and the order panel.
@@ -350,14 +350,15 @@ private:
 
     // The components the level talks to, found by their scene objects at first use and kept while
     // they live (a missing one is a scene fault naming `caller`, and is looked up again next time).
-    LevelTimer* levelTimer(std::string_view caller);
+    LevelClockControl* levelTimer(std::string_view caller);
     MenuManager* menuController(std::string_view caller);
     CustomerTimer* customerTimer(std::string_view caller);
     Text* coinsLabel(std::string_view caller);
     Text* goalLabel(std::string_view caller);
     GameObject* tipsContainer(std::string_view caller);
     GameObject* plate(std::string_view caller);
-    Ref<LevelTimer> levelTimer_;
+    LevelClockControl* levelTimer_ = nullptr;  // with the object it sits on
+    Ref<GameObject> levelTimerObject_;
     Ref<MenuManager> menuController_;
     Ref<CustomerTimer> customerTimer_;
     Ref<Text> goalLabel_;

@@ -66,7 +66,7 @@ Sequence LevelStart::StartGameCoorutine(LevelGenerator& g) {
     }
     g.setInteraction(true);
     if (!championship) {
-        if (LevelTimer* timer = g.levelTimer(who)) timer->StartLevelTimer();
+        if (LevelClockControl* timer = g.levelTimer(who)) timer->StartLevelTimer();
     }
     g.ActivatePauseButton();
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "gameplay/CustomerTimer.h"
 #include "gameplay/GamePlayPaths.h"
 #include "gameplay/LevelGenerator.h"
 #include "menus/MenuManager.h"
@@ -515,7 +514,7 @@ void LevelTimer::showMenu(const char* name, const char* caller) {
 }
 
 void LevelTimer::continueCustomerTimer(const char* caller) {
-    if (auto* timer = lookups::componentOn<CustomerTimer>(kCustomerTimerBar, "customer timer", caller))
+    if (auto* timer = lookups::componentOn<CustomerPatienceControl>(kCustomerTimerBar, "customer timer", caller))
         timer->ContinueCustomerTimer();
 }
 

@@ -26,6 +26,7 @@
 #include <string>
 
 #include "platform/scene/Component.h"
+#include "gameplay/GameplayControls.h"
 #include "menus/LevelControls.h"
 #include "platform/ui/Image.h"
 #include "platform/core/Math.h"
@@ -41,7 +42,7 @@ class MenuManager;
 template <class T>
 class Binder;
 
-class LevelTimer final : public Component, public LevelPauseControl {
+class LevelTimer final : public Component, public LevelPauseControl, public LevelClockControl {
 public:
     static void describe(Binder<LevelTimer>& b);
 
@@ -82,13 +83,13 @@ public:
     bool timeFrezzeActive = false;  // this clock's time freeze is running
 
     // The start sequence (level set-up): the clock starts ticking.
-    void StartLevelTimer();
+    void StartLevelTimer() override;
     // The tips tutorial: ticking stops while its explanation shows and starts again after it.
-    void StartTimerDecreaseForTut();
-    void StopTimerDecrease();
+    void StartTimerDecreaseForTut() override;
+    void StopTimerDecrease() override;
     // Moves the clock by whole seconds (Time Attack: +2 per served order, −2 per wrong tap) and shows
     // the change on "AddTimeSecHolder".
-    void AddOrRemoveTime(int numerOfSeconds);
+    void AddOrRemoveTime(int numerOfSeconds) override;
     // The add-time power-up: 10 s for 500 coins, sold only with less than 60 s left.
     void AddTime();
     // The time-freeze power-up: 5 s of stopped clock and patience for 500 coins, sold from 00:02.

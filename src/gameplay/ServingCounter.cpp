@@ -105,7 +105,7 @@ void ServingCounter::placeSideFood(LevelGenerator& g, int slot) {
 
 void ServingCounter::wrongTap(LevelGenerator& g) {
     if (isMode(GlobalVariables::kModeTimeAttack)) {
-        if (LevelTimer* timer = g.levelTimer("LevelGenerator.wrongTap"))
+        if (LevelClockControl* timer = g.levelTimer("LevelGenerator.wrongTap"))
             timer->AddOrRemoveTime(-LevelGenerator::kTimeAttackSeconds);
     }
     g.mealPrice = 0;
@@ -140,7 +140,7 @@ void ServingCounter::serveOrder(LevelGenerator& g) {
         if (timer) timer->ResetCustomerTimer();
         g.CreateTip();
     } else if (isMode(GlobalVariables::kModeTimeAttack)) {
-        if (LevelTimer* timer = g.levelTimer(who)) timer->AddOrRemoveTime(LevelGenerator::kTimeAttackSeconds);
+        if (LevelClockControl* timer = g.levelTimer(who)) timer->AddOrRemoveTime(LevelGenerator::kTimeAttackSeconds);
     }
     g.DisableInteraction();
     g.Invoke("GenerateNewOrder", LevelGenerator::kNextOrderDelay);

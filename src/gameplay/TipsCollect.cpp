@@ -5,7 +5,7 @@
 #include "gameplay/CustomerTimer.h"
 #include "gameplay/GamePlayPaths.h"
 #include "gameplay/LevelGenerator.h"
-#include "gameplay/LevelTimer.h"
+#include "gameplay/GameplayControls.h"
 #include "platform/scene/SceneLookups.h"
 #include "platform/scene/Binder.h"
 #include "platform/scene/Engine.h"
@@ -49,7 +49,7 @@ void TipsCollect::ContinueTutorial() {
     if (GameObject* arrow = engine().Find("ArrowTips", who)) engine().Destroy(arrow);
     if (GlobalVariables::GameplayMode != GlobalVariables::kModeChampionship) {
         lookups::setAnimatorSpeed(gameplay::kClock, 1.f, who);
-        if (auto* clock = lookups::componentOn<LevelTimer>(gameplay::kLevelTimer, "level timer", who))
+        if (auto* clock = lookups::componentOn<LevelClockControl>(gameplay::kLevelTimer, "level clock", who))
             clock->StartTimerDecreaseForTut();
     }
     if (GlobalVariables::GameplayMode == GlobalVariables::kModeCareer) {
