@@ -145,16 +145,15 @@ void ChampionshipPlate::SubmitMeal(LevelGenerator& g) {
         g.playIngredientPointer(LevelGenerator::kBottomBun - 1);
         return;
     }
-    GameObject* popUps = engine().Find("Canvas/PopUps", who);
+    GameObject* popUps = engine().Find(kPopUps, who);
     auto belowPopUps = [&](const std::string& path) {
         return popUps ? engine().FindBelow(*popUps, path, who) : nullptr;
     };
     if (g.videoChampAvailable) {
-        lookups::setActive(belowPopUps(std::string(kChampionshipMenu) + "/AnimationHolder/WatchVideoHolder"), true);
+        lookups::setActive(belowPopUps(kVideoPanel), true);
     } else {
         if (!GlobalVariables::removeAds) lookups::callOperation("AdsManager", "ShowBanner", Value(false), who);
-        lookups::setActive(belowPopUps(std::string(kChampionshipMenu) + "/AnimationHolder/WaitingForJudgesHolder"),
-                           true);
+        lookups::setActive(belowPopUps(kJudgesPanel), true);
         g.StartSequence(std::string("WaitForJudges"), g.WaitForJudges());
     }
     if (GameObject* menu = belowPopUps(kChampionshipMenu))

@@ -11,18 +11,28 @@ namespace gh::gameplay {
 // pauses and resumes their animations here.
 inline constexpr const char* kTipsContainer = "Canvas/MainMenu/AnimationHolder/RestorantHolder/Tips";
 
-// Pop-up panels, relative to "Canvas/PopUps" (found with popUpPanel()).
+// The pop-up panels and the parts the level fills, relative to "Canvas/PopUps" (found with
+// popUpPanel(), inactive panels included).
+inline constexpr const char* kPopUps = "Canvas/PopUps";
+inline constexpr const char* kGoalPanel = "PopUpGoal";
+inline constexpr const char* kGoalHeader = "PopUpGoal/AnimationHolder/Body/HeaderHolder/TextHeaderGoalLevel";
+inline constexpr const char* kGoalStartText = "PopUpGoal/AnimationHolder/Body/ContentHolder/GoalHolder/StartGoalText";
+inline constexpr const char* kGoalCoins = "PopUpGoal/AnimationHolder/Body/ContentHolder/CoinsHolder/NumberOfCoinsGoal";
+inline constexpr const char* kPowerRows = "PopUpGoal/AnimationHolder/Body/ContentHolder/PowerslHolder";
+inline constexpr const char* kUnlockPanel = "PopUpUnlocked";
+inline constexpr const char* kUnlockTitle = "PopUpUnlocked/AnimationHolder/Body/HeaderHolder/TextHeader";
+inline constexpr const char* kUnlockMessage = "PopUpUnlocked/AnimationHolder/Body/ContentHolder/TextBG/TextMessage";
+inline constexpr const char* kUnlockImage = "PopUpUnlocked/AnimationHolder/Body/ContentHolder/ItemBG/Item";
+inline constexpr const char* kMessagePanel = "PopUpMessage";
+inline constexpr const char* kWinMenu = "WinMenu";
+inline constexpr const char* kLoseMenu = "LoseMenu";
+inline constexpr const char* kTimeAttackEndMenu = "TimeAttackEndMenu";
+inline constexpr const char* kLoadingPanel = "LoadingHolder";
+inline constexpr const char* kCurtain = "LoadingHolder/LoadingHolder/AnimationHolder";
 inline constexpr const char* kChampionshipMenu = "ChefChampionshipMenu";
 inline constexpr const char* kJudgesPanel = "ChefChampionshipMenu/AnimationHolder/WaitingForJudgesHolder";
 inline constexpr const char* kVideoPanel = "ChefChampionshipMenu/AnimationHolder/WatchVideoHolder";
-inline constexpr const char* kCurtain = "LoadingHolder/LoadingHolder/AnimationHolder";
-inline constexpr const char* kLoadingPanel = "LoadingHolder";
-inline constexpr const char* kGoalPanel = "PopUpGoal";
-inline constexpr const char* kUnlockPanel = "PopUpUnlocked";
-// The goal pop-up's body, as a full path from the scene root.
-inline constexpr const char* kGoalBody = "Canvas/PopUps/PopUpGoal/AnimationHolder/Body/";
-// The goal pop-up's power-up rows, relative to "Canvas".
-inline constexpr const char* kPowerRows = "PopUps/PopUpGoal/AnimationHolder/Body/ContentHolder/PowerslHolder";
+inline constexpr const char* kLeaderboard = "ChefChampionshipMenu/AnimationHolder/ChampionshipLeaderBoard";
 
 // The level's objects looked up by name.
 inline constexpr const char* kMenuController = "Canvas";
@@ -32,6 +42,7 @@ inline constexpr const char* kCustomerTimerBar = "CustomerTimerBar";
 inline constexpr const char* kCoinsText = "CoinsText";
 inline constexpr const char* kMainGoalText = "MainGoalText";
 inline constexpr const char* kClock = "ClockHolder";
+inline constexpr const char* kPlate = "Plate";
 
 inline bool isMode(int mode) { return GlobalVariables::GameplayMode == mode; }
 

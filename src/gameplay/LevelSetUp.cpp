@@ -219,35 +219,30 @@ void LevelSetUp::ShowCoinsOnStart(LevelGenerator& g) {
     const std::string coins = std::to_string(GlobalVariables::coins);
     g.CoinsNumberText = lookups::componentOn<Text>(kCoinsText, "label", who);
     if (g.CoinsNumberText) g.CoinsNumberText->text = coins;
-    const std::string goalCoins = std::string(kGoalBody) + "ContentHolder/CoinsHolder/NumberOfCoinsGoal";
-    if (auto* label = lookups::componentOn<Text>(engine().FindPath(goalCoins, who), "label", who)) label->text = coins;
+    if (auto* label = lookups::componentOn<Text>(popUpPanel(kGoalCoins, who), "label", who)) label->text = coins;
 }
 
 void LevelSetUp::FindUnlockPopUpParts(LevelGenerator& g) {
     constexpr const char* who = "LevelGenerator.Start";
-    GameObject* canvas = engine().Find("Canvas", who);
-    g.titleUnlock = lookups::componentOn<Text>(
-        below(canvas, "PopUps/PopUpUnlocked/AnimationHolder/Body/HeaderHolder/TextHeader", who), "label", who);
-    g.messageUnlock = lookups::componentOn<Text>(
-        below(canvas, "PopUps/PopUpUnlocked/AnimationHolder/Body/ContentHolder/TextBG/TextMessage", who), "label", who);
-    g.imageUnlock = lookups::componentOn<Image>(
-        below(canvas, "PopUps/PopUpUnlocked/AnimationHolder/Body/ContentHolder/ItemBG/Item", who), "image", who);
+    g.titleUnlock = lookups::componentOn<Text>(popUpPanel(kUnlockTitle, who), "label", who);
+    g.messageUnlock = lookups::componentOn<Text>(popUpPanel(kUnlockMessage, who), "label", who);
+    g.imageUnlock = lookups::componentOn<Image>(popUpPanel(kUnlockImage, who), "image", who);
 }
 
 void LevelSetUp::SetGoalPopUp(LevelGenerator& g) {
     constexpr const char* who = "LevelGenerator.SetGoalPopUp";
-    auto label = [&](const std::string& lookup, bool path) {
-        return lookups::componentOn<Text>(path ? engine().FindPath(lookup, who) : engine().Find(lookup, who), "label",
-                                          who);
+    // A label of the goal pop-up (`popUp`) or one looked up by name in the scene.
+    auto label = [&](const char* lookup, bool popUp) {
+        return lookups::componentOn<Text>(popUp ? popUpPanel(lookup, who) : engine().Find(lookup, who), "label", who);
     };
-    const std::string header = std::string(kGoalBody) + "HeaderHolder/TextHeaderGoalLevel";
+    const char* header = kGoalHeader;
     if (isMode(GlobalVariables::kModeCareer)) {
         const int level = GlobalVariables::currentLevel;
         if (auto* t = label(header, true)) t->text = "LEVEL " + std::to_string(level);
         const std::optional<LevelStruct> entry = LevelsParser::levelEntry(level);
         if (!entry) return;
         const std::string goal = std::to_string(entry->levelGoal);
-        if (auto* t = label(std::string(kGoalBody) + "ContentHolder/GoalHolder/StartGoalText", true)) t->text = goal;
+        if (auto* t = label(kGoalStartText, true)) t->text = goal;
         if (auto* t = label(kMainGoalText, false)) t->text = "0/" + goal;
         const int item = entry->levelUnlockedItem;
         if (item == 0) return;
@@ -307,7 +302,7 @@ void LevelSetUp::UnlockPowerUps(LevelGenerator&) {
     };
     static constexpr std::array<Row, 3> kRows{
         {{LevelGenerator::kHintsLevel, 0, "BoostHints"}, {LevelGenerator::kTipMasterLevel, 1, "BoostMagnet"}, {LevelGenerator::kHappyTimeLevel, 2, "BoostHappines"}}};
-    const Ref<GameObject> rows(level >= LevelGenerator::kHintsLevel ? below(engine().Find("Canvas", who), kPowerRows, who) : nullptr);
+    const Ref<GameObject> rows(level >= LevelGenerator::kHintsLevel ? popUpPanel(kPowerRows, who) : nullptr);
     for (const Row& r : kRows) {
         if (level < r.level) continue;
         if (GameObject* row = childOf(rows, r.row)) {

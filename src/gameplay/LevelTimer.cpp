@@ -179,7 +179,7 @@ void LevelTimer::timeUp() {
         if (auto* s = sound()) s->Play_Win();
         // The end menu is a result like the career ones: the Back key must not pause under it.
         resultPopUpType(caller);
-        showMenu("TimeAttackEndMenu", caller);
+        showMenu(kTimeAttackEndMenu, caller);
         setLabel("TimeAttackFinalText", std::to_string(LevelGenerator::mealEarningFinal), caller);
     } else {
         logger().debug("LevelTimer: time is up in the Chef Championship, which has no clock");
@@ -464,7 +464,7 @@ void LevelTimer::showCareerResult() {
             s->Play_Lose();
         }
         resultPopUpType(caller);
-        showMenu("LoseMenu", caller);
+        showMenu(kLoseMenu, caller);
         setLabel("IngredientsScoreLoseText", meals, caller);
         setLabel("TipsScoreLoseText", tips, caller);
         setLabel("GoalFinalLoseText", "<color=#ff0000ff>" + std::to_string(score) + outOf, caller);
@@ -482,7 +482,7 @@ void LevelTimer::showCareerResult() {
         s->Play_Win();
     }
     resultPopUpType(caller);
-    showMenu("WinMenu", caller);
+    showMenu(kWinMenu, caller);
     setLabel("IngredientsScoreWinText", meals, caller);
     setLabel("TipsScoreWinText", tips, caller);
     setLabel("GoalFinalWinText", "<color=#00ff00ff>" + std::to_string(score) + outOf, caller);

@@ -57,7 +57,8 @@ void ServingCounter::ClickedIngredient(LevelGenerator& g, int indexOfIngredient)
 
 void ServingCounter::placeIngredient(LevelGenerator& g, int id) {
     if (auto* s = sound()) s->Play_Ingredient();
-    if (g.currentIndexOfIngredient == 0) lookups::playState("Plate", "IgredientArrival", "LevelGenerator.ClickedIngredient");
+    if (g.currentIndexOfIngredient == 0)
+        lookups::playState(g.plate("LevelGenerator.ClickedIngredient"), "IgredientArrival", "LevelGenerator.ClickedIngredient");
     g.setTraySlot(g.DeliveryHolder, g.currentIndexOfIngredient, g.ingredientSprite(id), "IgredientArrival");
     ++g.currentIndexOfIngredient;
     ++g.mealPrice;

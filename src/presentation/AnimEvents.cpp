@@ -138,7 +138,7 @@ void AnimEvents::StartWorldChooser() {
 void AnimEvents::ChampionshipLeaderboard() {
     constexpr const char* who = "AnimEvents.ChampionshipLeaderboard";
     if (MenuManager* menus = menuController(who)) menus->ChangePopUpType(4);
-    lookups::playState(popUp("ChefChampionshipMenu/AnimationHolder/ChampionshipLeaderBoard", who),
+    lookups::playState(popUp(gameplay::kLeaderboard, who),
                        "ChampionshipLeaderBoardArriving", who);
 }
 
@@ -186,18 +186,18 @@ void AnimEvents::showStartPopUp() {
             // level can still be started.
             const auto level = LevelsParser::levelEntry(GlobalVariables::currentLevel);
             if (!level || level->levelUnlockedItem == 0) {
-                showPopUpMenu(popUp("PopUpGoal", who), who);
+                showPopUpMenu(popUp(gameplay::kGoalPanel, who), who);
                 return;
             }
             if (auto* s = SoundManager::Instance()) s->Play_UnlockNewItem();
-            showPopUpMenu(popUp("PopUpUnlocked", who), who);
+            showPopUpMenu(popUp(gameplay::kUnlockPanel, who), who);
             return;
         }
         case 0:
             showPopUpMessage("Chef Championship", "Make a unique burger and compete with other chefs!", who);
             return;
         case 2:
-            showPopUpMenu(popUp("PopUpMessage", who), who);
+            showPopUpMenu(popUp(gameplay::kMessagePanel, who), who);
             showPopUpMessage("Time Attack", "Follow the recipes, be fast and win great bonuses!", who);
             return;
         default: return;
