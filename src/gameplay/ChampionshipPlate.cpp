@@ -90,7 +90,8 @@ void ChampionshipPlate::championshipIngredient(LevelGenerator& g, int id) {
         g.championshipEndOrder = true;
         layers = LevelGenerator::kLayerSlots;
         if (auto* s = sound()) s->Play_Ingredient();
-        g.setTraySlot(g.DeliveryHolder, LevelGenerator::kLayerSlots - 1, g.ingredientSprite(LevelGenerator::kTopBun), "IgredientArrival");
+        g.setTraySlot(g.DeliveryHolder, LevelGenerator::kLayerSlots - 1, g.ingredientSprite(LevelGenerator::kTopBun),
+                      "IgredientArrival");
         return;
     }
     g.championshipallMealsOrder.push_back(id);
@@ -129,7 +130,8 @@ Sequence ChampionshipPlate::UndoMealCoorutine(LevelGenerator& g) {
             setImage(childOf(g.DeliveryHolder, g.championshipMainOrderIndex - 1), g.empty, who);
         if (!g.championshipallMealsOrder.empty()) g.championshipallMealsOrder.pop_back();
         g.championshipMainOrderIndex = std::max(0, g.championshipMainOrderIndex - 1);
-    } else if (last >= LevelGenerator::kPlateSideFoodBase && last < LevelGenerator::kPlateSideFoodBase + LevelGenerator::kSideFoods) {
+    } else if (last >= LevelGenerator::kPlateSideFoodBase &&
+               last < LevelGenerator::kPlateSideFoodBase + LevelGenerator::kSideFoods) {
         const int slot = last - LevelGenerator::kPlateSideFoodBase;
         lookups::playState(childOf(g.DeliverySideFoodHolder, slot), "IgredientDeparting", who);
         co_await wait(LevelGenerator::kUndoDelay);
@@ -173,7 +175,8 @@ int ChampionshipPlate::championshipPlace(float r, bool videoWatched) {
 }
 
 int ChampionshipPlate::championshipPrize(int place) {
-    assert(place >= LevelGenerator::kFirstPlace && place <= LevelGenerator::kThirdPlace && "championshipPrize: no such place");
+    assert(place >= LevelGenerator::kFirstPlace && place <= LevelGenerator::kThirdPlace &&
+           "championshipPrize: no such place");
     return kPrizes[static_cast<size_t>(place)];
 }
 
@@ -186,8 +189,8 @@ void ChampionshipPlate::GenerateLeaderBoardFood(LevelGenerator& g, bool videoWat
     GlobalVariables::addCoins(championshipPrize(place));
     for (int p = LevelGenerator::kFirstPlace; p <= LevelGenerator::kThirdPlace; ++p) {
         std::string name = p == place ? std::string("YOU") : g.GetRandomName();
-        if (auto* label = lookups::componentOn<Text>(inChampionshipMenu(kPlaceNames[static_cast<size_t>(p)], who),
-                                                     "label", who))
+        if (auto* label =
+                lookups::componentOn<Text>(inChampionshipMenu(kPlaceNames[static_cast<size_t>(p)], who), "label", who))
             label->text = std::move(name);
     }
     const int upperHeight = gh::random().range(5, 9);

@@ -8,9 +8,9 @@ namespace gh {
 
 class LevelClockControl {
 public:
-    virtual void StartLevelTimer() = 0;           // the level starts: the clock ticks
-    virtual void StartTimerDecreaseForTut() = 0;  // the tips tutorial ended: the clock ticks again
-    virtual void StopTimerDecrease() = 0;         // the tips tutorial holds the clock
+    virtual void StartLevelTimer() = 0;             // the level starts: the clock ticks
+    virtual void StartTimerDecreaseForTut() = 0;    // the tips tutorial ended: the clock ticks again
+    virtual void StopTimerDecrease() = 0;           // the tips tutorial holds the clock
     virtual void AddOrRemoveTime(int seconds) = 0;  // Time Attack: ± seconds
 
 protected:

@@ -48,7 +48,7 @@ void LevelEarnings::AddPointsToScore(LevelGenerator& g, int amount) {
         if (Text* label = g.goalLabel(who)) {
             const std::string total = "/" + std::to_string(*goal);
             label->text = g.score < *goal ? std::to_string(g.score) + total
-                                        : "<color=green>" + std::to_string(g.score) + "</color>" + total;
+                                          : "<color=green>" + std::to_string(g.score) + "</color>" + total;
         }
     } else if (isMode(GlobalVariables::kModeTimeAttack)) {
         if (Text* label = g.goalLabel(who)) label->text = std::to_string(g.score);
@@ -85,7 +85,9 @@ void LevelEarnings::CreateTip(LevelGenerator& g) {
     }
     GameObject* holder = tip->child(0);
     if (!holder) return;
-    if (g.tipsMasterPowerActive) g.StartSequence(std::string("CleanTips"), g.CleanTips(Ref<GameObject>(holder), LevelGenerator::kTipMasterDelay));
+    if (g.tipsMasterPowerActive)
+        g.StartSequence(std::string("CleanTips"),
+                        g.CleanTips(Ref<GameObject>(holder), LevelGenerator::kTipMasterDelay));
     auto hidePiece = [&](int piece) {
         if (GameObject* p = holder->child(piece)) p->SetActive(false);
     };

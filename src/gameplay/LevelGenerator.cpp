@@ -52,7 +52,6 @@ bool LevelGenerator::levelPaused = false;
 bool LevelGenerator::startShowned = false;
 LevelGenerator::LevelPhase LevelGenerator::phase = LevelGenerator::LevelPhase::SettingUp;
 
-
 namespace {
 
 using namespace gameplay;
@@ -60,9 +59,10 @@ using namespace sceneparts;
 
 constexpr const char* kPointerState = "IngredientChampionshipWrongIdle";
 
-static_assert(orders::kIngredients == LevelGenerator::kIngredients && orders::kSideFoods == LevelGenerator::kSideFoods &&
-                  orders::kLayerSlots == LevelGenerator::kLayerSlots && orders::kBottomBun == LevelGenerator::kBottomBun &&
-                  orders::kTopBun == LevelGenerator::kTopBun,
+static_assert(orders::kIngredients == LevelGenerator::kIngredients &&
+                  orders::kSideFoods == LevelGenerator::kSideFoods &&
+                  orders::kLayerSlots == LevelGenerator::kLayerSlots &&
+                  orders::kBottomBun == LevelGenerator::kBottomBun && orders::kTopBun == LevelGenerator::kTopBun,
               "the order drawing and the controller agree on the ids");
 
 const std::array<int LevelGenerator::*, LevelGenerator::kCharacterKinds> kRandomCurrent{
@@ -71,9 +71,8 @@ const std::array<int LevelGenerator::*, LevelGenerator::kCharacterKinds> kRandom
     &LevelGenerator::character5RandomCurrent, &LevelGenerator::character6RandomCurrent,
     &LevelGenerator::character7RandomCurrent};
 const std::array<int LevelGenerator::*, LevelGenerator::kCharacterKinds> kRandomLast{
-    &LevelGenerator::character1RandomLast, &LevelGenerator::character2RandomLast,
-    &LevelGenerator::character3RandomLast, &LevelGenerator::character4RandomLast,
-    &LevelGenerator::character5RandomLast, &LevelGenerator::character6RandomLast,
+    &LevelGenerator::character1RandomLast, &LevelGenerator::character2RandomLast, &LevelGenerator::character3RandomLast,
+    &LevelGenerator::character4RandomLast, &LevelGenerator::character5RandomLast, &LevelGenerator::character6RandomLast,
     &LevelGenerator::character7RandomLast};
 
 // The component of type C kept in `cache`, found on the active object `lookup` when the cache is empty.
@@ -277,7 +276,9 @@ Sequence LevelGenerator::ActivateHintsCoorutine() { return LevelStart::ActivateH
 // ---------------------------------------------------------------------------------------------
 // The counter, the championship plate and judging, earnings
 
-void LevelGenerator::ClickedIngredient(int indexOfIngredient) { ServingCounter::ClickedIngredient(*this, indexOfIngredient); }
+void LevelGenerator::ClickedIngredient(int indexOfIngredient) {
+    ServingCounter::ClickedIngredient(*this, indexOfIngredient);
+}
 void LevelGenerator::ClickedSideFood(int indexOfSideFood) { ServingCounter::ClickedSideFood(*this, indexOfSideFood); }
 void LevelGenerator::ResetMainFood() { ServingCounter::ResetMainFood(*this); }
 void LevelGenerator::ResetSideFood() { ServingCounter::ResetSideFood(*this); }
@@ -318,7 +319,8 @@ void LevelGenerator::GenerateNewOrder() {
     lookups::playState(plate(who), "IgredientDeparting", who);
     if (isMode(GlobalVariables::kModeCareer)) {
         std::vector<std::string> faults;
-        currentCharacter = orders::drawCustomerKind(orders::gameRandom(), maxNumberOfCharachters, lastCharacter, faults);
+        currentCharacter =
+            orders::drawCustomerKind(orders::gameRandom(), maxNumberOfCharachters, lastCharacter, faults);
         logDrawFaults(faults);
         lastCharacter = currentCharacter;
     }
@@ -345,25 +347,30 @@ void LevelGenerator::GenerateNewOrder() {
     currentIndexOfIngredient = 0;
 
     const orders::OrderRules rules{maxNumberOfSideFoodOrders, maxNumberOfIngredientsPerOrder,
-                                   GlobalVariables::numberOfUnlockedIngredients, firstOrder, lastNumberofMainMealOrders};
+                                   GlobalVariables::numberOfUnlockedIngredients, firstOrder,
+                                   lastNumberofMainMealOrders};
     orders::Order order = orders::drawOrder(rules, orders::gameRandom());
     logDrawFaults(order.faults);
     firstOrder = false;
     numberOfSideFoodOrders = order.sideFoodCount;
     numberofMainMealOrders = order.burgerCount;
     lastNumberofMainMealOrders = order.lastBurgerCount;
-    if (numberofMainMealOrders == 1) showBurgerOrder(std::move(order.burger));
-    else mainFoodFoodChecked = true;
+    if (numberofMainMealOrders == 1)
+        showBurgerOrder(std::move(order.burger));
+    else
+        mainFoodFoodChecked = true;
     for (int id = 1; id <= maxNumberOfSideFoodOrders; ++id)
         if (std::find(order.sideFoods.begin(), order.sideFoods.end(), id) == order.sideFoods.end())
             allPosiblleSideFoodOrders.push_back(id);
-    if (numberOfSideFoodOrders == 0) sideFoodChecked = true;
-    else showSideFoodOrder(std::move(order.sideFoods), numberOfSideFoodOrders);
+    if (numberOfSideFoodOrders == 0)
+        sideFoodChecked = true;
+    else
+        showSideFoodOrder(std::move(order.sideFoods), numberOfSideFoodOrders);
 }
 
 void LevelGenerator::MainMealOrded() {
-    orders::Burger burger =
-        orders::drawBurger(maxNumberOfIngredientsPerOrder, GlobalVariables::numberOfUnlockedIngredients, orders::gameRandom());
+    orders::Burger burger = orders::drawBurger(maxNumberOfIngredientsPerOrder,
+                                               GlobalVariables::numberOfUnlockedIngredients, orders::gameRandom());
     logDrawFaults(burger.faults);
     showBurgerOrder(std::move(burger.layers));
 }
@@ -417,8 +424,8 @@ std::string LevelGenerator::GetRandomName() {
     const int index = gh::random().range(0, 15);
     const std::vector<std::string>& names = group == 0 ? boyNames : girlNames;
     if (index < 0 || index >= static_cast<int>(names.size())) {
-        logger().error("LevelGenerator: the rival chef name list " + std::string(group == 0 ? "boyNames" : "girlNames") +
-                       " has no entry " + std::to_string(index));
+        logger().error("LevelGenerator: the rival chef name list " +
+                       std::string(group == 0 ? "boyNames" : "girlNames") + " has no entry " + std::to_string(index));
         return {};
     }
     return names[static_cast<size_t>(index)];
@@ -441,7 +448,9 @@ void LevelGenerator::hideAllSideFoodHints() {
     for (int slot = 0; slot < kSideFoods; ++slot) setSideFoodHint(slot, false);
 }
 
-void LevelGenerator::showBadge(const Sprite& picture) { setImage(childOf(CorrectHolder, 1), picture, "LevelGenerator.badge"); }
+void LevelGenerator::showBadge(const Sprite& picture) {
+    setImage(childOf(CorrectHolder, 1), picture, "LevelGenerator.badge");
+}
 
 void LevelGenerator::setTraySlot(const Ref<GameObject>& holder, int index, const Sprite& picture, const char* state) {
     GameObject* slot = childOf(holder, index);
@@ -455,7 +464,8 @@ void LevelGenerator::playIngredientPointer(int slot) {
 }
 
 const Sprite& LevelGenerator::ingredientSprite(int id) const {
-    if (id >= 1 && id <= static_cast<int>(IngredientsSprites.size())) return IngredientsSprites[static_cast<size_t>(id - 1)];
+    if (id >= 1 && id <= static_cast<int>(IngredientsSprites.size()))
+        return IngredientsSprites[static_cast<size_t>(id - 1)];
     logger().error("LevelGenerator: IngredientsSprites has no picture for ingredient " + std::to_string(id));
     return empty;
 }
@@ -483,7 +493,9 @@ CustomerTimer* LevelGenerator::customerTimer(std::string_view caller) {
     return cached(customerTimer_, kCustomerTimerBar, "customer timer", caller);
 }
 
-Text* LevelGenerator::coinsLabel(std::string_view caller) { return cached(CoinsNumberText, kCoinsText, "label", caller); }
+Text* LevelGenerator::coinsLabel(std::string_view caller) {
+    return cached(CoinsNumberText, kCoinsText, "label", caller);
+}
 
 Text* LevelGenerator::goalLabel(std::string_view caller) { return cached(goalLabel_, kMainGoalText, "label", caller); }
 

@@ -23,9 +23,17 @@
 //   judging            GenerateLeaderBoardFood draws the championship place, fills the leaderboard,
 //                      pays and saves; WaitForJudges shows the judges' panel
 //
-// Other components reached by name (they may be missing; each call is then a scene fault): the menu
-// controller on "Canvas" (ShowPopUpMenu), the level clock on "LevelTimer", the ad component on
-// "AdsManager" (ShowBanner / HideBanner), and the animation events' class-wide startShowned.
+// The work is done by plain units, each on this controller's state: LevelSetUp (creation and scene
+// start), LevelStart (start, leaving, start power-ups), the pure order drawing (OrderDrawing.h, fed
+// the game's random source here), ServingCounter (taps, tray, serving), ChampionshipPlate (the plate
+// and judging) and LevelEarnings (points, coins, tips). This class keeps the bound names.
+//
+// Other components are called typed, found through their scene objects (a missing one is a scene
+// fault and the step is skipped): the menu controller (MenuManager on "Canvas"), the level clock
+// (LevelClockControl on "LevelTimer"), the customer timer on "CustomerTimerBar". The ad component
+// on "AdsManager" (ShowBanner / HideBanner) is an optional service of the build with no game type,
+// reached by its operations' names. The start-of-level pop-up flag lives here (startShowned) and is
+// published by the animation events as AnimEvents.startShowned.
 //
 // Identifiers: ingredient id 1..14 (1 bottom bun, 2 top bun) with button slot id − 1 under
 // "IngredientsHolder" and picture IngredientsSprites[id − 1]; side-food id 1..4 with slot id − 1
@@ -33,11 +41,13 @@
 // 0..20 (kind k owns 3k..3k + 2). A button slot's child 0 is its button, whose child 0 is the hint
 // arrow; "hints are showing" means hintsPowerActive or tutorial.
 //
-// Scene references are looked up by name when the scene starts (the fields marked "found"); other
-// objects (the plate, the badge's holder, the level clock, the menu controller) are looked up at
-// the moment of use. A missing object is a scene fault: logged, and the step that needed it is
-// skipped. Class-wide fields keep their values across scene loads (resetClassFields() restores the
-// defaults below, as a new process would). Times are seconds of game time.
+// Scene references are looked up by name when the scene starts (the fields marked "found"); the
+// ones a serve uses (the level clock, the customer timer, the coin and goal labels, the tips
+// container, the plate, the menu controller) are found at first use and kept while they live, so
+// serving an order looks nothing up; other objects are looked up at the moment of use. A missing
+// object is a scene fault: logged, and the step that needed it is skipped. Class-wide fields keep
+// their values across scene loads (resetClassFields() restores the defaults below, as a new process
+// would). Times are seconds of game time.
 #include <initializer_list>
 #include <string>
 #include <string_view>

@@ -102,9 +102,14 @@ bool LevelSetUp::DressWorld(LevelGenerator& g, int world) {
     checkPictureList(*onTable, LevelGenerator::kIngredients, "IngredientOnTableWorld" + n + "ReferenceSprites");
     checkPictureList(*sides, LevelGenerator::kSideFoods, "SideFoodSpritesWorld" + n);
 
-    static constexpr std::array<const char*, 8> kDressed{
-        "MainMenu/AnimationHolder/BG", "MainMenu/AnimationHolder/BG/BGBlur", "RestorantHolder", "Tray", "Plate",
-        "LeftLegImage", "TableHolderImage", "BurgerPosterImage"};
+    static constexpr std::array<const char*, 8> kDressed{"MainMenu/AnimationHolder/BG",
+                                                         "MainMenu/AnimationHolder/BG/BGBlur",
+                                                         "RestorantHolder",
+                                                         "Tray",
+                                                         "Plate",
+                                                         "LeftLegImage",
+                                                         "TableHolderImage",
+                                                         "BurgerPosterImage"};
     static constexpr std::array<int, 8> kEntry{0, 1, 2, 3, 4, 5, 6, 7};
     for (size_t i = 0; i < kDressed.size(); ++i)
         if (const Sprite* p = pictureAt(*pictures, kEntry[i])) setImage(engine().Find(kDressed[i], who), *p, who);
@@ -122,7 +127,8 @@ bool LevelSetUp::DressWorld(LevelGenerator& g, int world) {
         const int decorated = world == 1 ? 8 : 9;
         for (int i = 0; i < decorated; ++i) setImage(childOf(table, i), *decor, who);
     }
-    if (g.SideFoodSprites.size() < static_cast<size_t>(LevelGenerator::kSideFoods)) g.SideFoodSprites.resize(LevelGenerator::kSideFoods, g.empty);
+    if (g.SideFoodSprites.size() < static_cast<size_t>(LevelGenerator::kSideFoods))
+        g.SideFoodSprites.resize(LevelGenerator::kSideFoods, g.empty);
     for (int i = 0; i < LevelGenerator::kSideFoods; ++i) {
         if (const Sprite* slot = pictureAt(*pictures, 8)) setImage(childOf(sideHolder, i), *slot, who);
         if (const Sprite* p = pictureAt(*sides, i)) {
@@ -130,7 +136,8 @@ bool LevelSetUp::DressWorld(LevelGenerator& g, int world) {
             setImage(slotButton(sideHolder, i), *p, who);
         }
     }
-    if (g.IngredientsSprites.size() < static_cast<size_t>(LevelGenerator::kIngredients)) g.IngredientsSprites.resize(LevelGenerator::kIngredients, g.empty);
+    if (g.IngredientsSprites.size() < static_cast<size_t>(LevelGenerator::kIngredients))
+        g.IngredientsSprites.resize(LevelGenerator::kIngredients, g.empty);
     for (int i = 0; i < LevelGenerator::kIngredients; ++i)
         if (const Sprite* p = pictureAt(*ingredients, i)) g.IngredientsSprites[static_cast<size_t>(i)] = *p;
     for (int i = 0; i < LevelGenerator::kIngredients; ++i)
@@ -158,7 +165,8 @@ void LevelSetUp::Start(LevelGenerator& g) {
     g.DeliverySideFoodHolder = engine().Find("DeliverySideFoodHolder", who);
     g.FoodDeliveryHolder = engine().Find("FoodDeliveryHolder", who);
     g.CorrectHolder = engine().Find("CorrectHolder", who);
-    if (auto* img = lookups::componentOn<Image>("ReferenceImage/CorrectImage", "image", who)) g.CorrectSprite = img->sprite;
+    if (auto* img = lookups::componentOn<Image>("ReferenceImage/CorrectImage", "image", who))
+        g.CorrectSprite = img->sprite;
     if (auto* img = lookups::componentOn<Image>("ReferenceImage/IncorrectImage", "image", who))
         g.IncorectSprite = img->sprite;
     g.CharacterChangerObject = engine().Find("CharacterHolder", who);
@@ -254,20 +262,22 @@ void LevelSetUp::SetGoalPopUp(LevelGenerator& g) {
         if (!pictures) return;
         const Sprite* picture = pictureAt(*pictures, item - 1);
         if (!picture) {
-            logger().error("LevelGenerator: the unlock picture list of world " + std::to_string(world == 0 ? 3 : world) +
-                           " has no entry " + std::to_string(item - 1) + " for the item of level " +
-                           std::to_string(level) + "; the unlock pop-up keeps its picture");
+            logger().error("LevelGenerator: the unlock picture list of world " +
+                           std::to_string(world == 0 ? 3 : world) + " has no entry " + std::to_string(item - 1) +
+                           " for the item of level " + std::to_string(level) + "; the unlock pop-up keeps its picture");
             if (g.imageUnlock) picture = &g.imageUnlock->sprite;
         }
         const Sprite image = picture ? *picture : g.empty;
-        g.SetUnlockMessage(LevelsParser::unlockedTitle(*entry, world), LevelsParser::unlockedMessage(*entry, world), image);
+        g.SetUnlockMessage(LevelsParser::unlockedTitle(*entry, world), LevelsParser::unlockedMessage(*entry, world),
+                           image);
     } else if (isMode(GlobalVariables::kModeTimeAttack)) {
         if (auto* t = label(header, true)) t->text = "Time Attack";
         if (auto* t = label(kMainGoalText, false)) t->text = "0";
     }
 }
 
-void LevelSetUp::SetUnlockMessage(LevelGenerator& g, const std::string& title, const std::string& message, const Sprite& image) {
+void LevelSetUp::SetUnlockMessage(LevelGenerator& g, const std::string& title, const std::string& message,
+                                  const Sprite& image) {
     if (g.titleUnlock) g.titleUnlock->text = title;
     if (g.messageUnlock) g.messageUnlock->text = message;
     if (g.imageUnlock) g.imageUnlock->sprite = image;
@@ -284,8 +294,10 @@ void LevelSetUp::UnlockItemSlots(LevelGenerator& g) {
         }
         lookups::setActive(s->child(1), false);
     };
-    for (int i = 0; i < std::min(g.maxNumberOfSideFoodOrders, LevelGenerator::kSideFoods); ++i) unlock(g.sideFoodHintsHolder, i);
-    for (int i = 0; i < std::min(GlobalVariables::numberOfUnlockedIngredients, LevelGenerator::kIngredients); ++i) unlock(g.hintHolder, i);
+    for (int i = 0; i < std::min(g.maxNumberOfSideFoodOrders, LevelGenerator::kSideFoods); ++i)
+        unlock(g.sideFoodHintsHolder, i);
+    for (int i = 0; i < std::min(GlobalVariables::numberOfUnlockedIngredients, LevelGenerator::kIngredients); ++i)
+        unlock(g.hintHolder, i);
 }
 
 void LevelSetUp::UnlockPowerUps(LevelGenerator&) {
@@ -300,8 +312,9 @@ void LevelSetUp::UnlockPowerUps(LevelGenerator&) {
         int row;
         const char* key;
     };
-    static constexpr std::array<Row, 3> kRows{
-        {{LevelGenerator::kHintsLevel, 0, "BoostHints"}, {LevelGenerator::kTipMasterLevel, 1, "BoostMagnet"}, {LevelGenerator::kHappyTimeLevel, 2, "BoostHappines"}}};
+    static constexpr std::array<Row, 3> kRows{{{LevelGenerator::kHintsLevel, 0, "BoostHints"},
+                                               {LevelGenerator::kTipMasterLevel, 1, "BoostMagnet"},
+                                               {LevelGenerator::kHappyTimeLevel, 2, "BoostHappines"}}};
     const Ref<GameObject> rows(level >= LevelGenerator::kHintsLevel ? popUpPanel(kPowerRows, who) : nullptr);
     for (const Row& r : kRows) {
         if (level < r.level) continue;
@@ -321,7 +334,8 @@ void LevelSetUp::UnlockPowerUps(LevelGenerator&) {
         lookups::setActive(engine().Find(lock, who), false);
         flag(key);
     };
-    if (level >= LevelGenerator::kFreezeTimeLevel) unlockTimeButton("StopTimeImage", "LockedStopTime", "PowerUpFreezeTime");
+    if (level >= LevelGenerator::kFreezeTimeLevel)
+        unlockTimeButton("StopTimeImage", "LockedStopTime", "PowerUpFreezeTime");
     if (level >= LevelGenerator::kAddTimeLevel) unlockTimeButton("AddTimeImage", "LockedAddTime", "PowerUpAddTime");
 }
 

@@ -85,7 +85,8 @@ void LevelStart::StartLoadingSceneFromGameplay(LevelGenerator& g, std::string ms
         return;
     }
     g.phase = LevelGenerator::LevelPhase::Leaving;
-    if (g.winGame) lookups::setActive(below(engine().Find("WinHolder", who), "AnimationHolder/SparklesMain", who), false);
+    if (g.winGame)
+        lookups::setActive(below(engine().Find("WinHolder", who), "AnimationHolder/SparklesMain", who), false);
     g.score = 0;
     g.winGame = false;
     LevelGenerator::startShowned = false;
@@ -109,8 +110,10 @@ void LevelStart::StartLoadingSceneFromGameplay(LevelGenerator& g, std::string ms
     const std::string choice = lowerCase(std::move(msg));
     if (choice == "next") {
         // A world has no level after its last one: the player goes back to the menus to choose.
-        if (GlobalVariables::currentLevel >= LevelsParser::kLevelsPerWorld) goHome();
-        else GlobalVariables::currentLevel += 1;
+        if (GlobalVariables::currentLevel >= LevelsParser::kLevelsPerWorld)
+            goHome();
+        else
+            GlobalVariables::currentLevel += 1;
     } else if (choice == "home") {
         goHome();
     }
@@ -123,8 +126,6 @@ void LevelStart::StartLoadingSceneFromGameplay(LevelGenerator& g, std::string ms
 
 // ---------------------------------------------------------------------------------------------
 // Start power-ups and hints
-
-
 
 void LevelStart::ActivateHappyTimePowerUp(LevelGenerator& g) {
     if (buyStartPowerUp(g, g.happyTimePowerActive, g.happyTimePowerPrice, 2))
@@ -152,8 +153,6 @@ void LevelStart::BuyStartPowerUp(LevelGenerator& g, int numberOfCoins) {
     g.StartSequence(std::string("moneyCounter"), GlobalVariables::moneyCounter(numberOfCoins, label));
     if (g.CoinsNumberText) g.CoinsNumberText->text = std::to_string(GlobalVariables::coins);
 }
-
-
 
 Sequence LevelStart::HideHintsCoorutine(LevelGenerator& g) {
     co_await wait(LevelGenerator::kHintsPanelDelay);

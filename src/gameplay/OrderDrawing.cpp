@@ -62,17 +62,19 @@ Burger drawBurger(int maxLayers, int unlockedIngredients, Draws& draws) {
         maxLayers = kLayerSlots;
     }
     if (unlockedIngredients > kIngredients) {
-        burger.faults.push_back(clampFault("numberOfUnlockedIngredients", unlockedIngredients, kIngredients,
-                                           " ingredient buttons; burgers keep to ids 1.." +
-                                               std::to_string(kIngredients)));
+        burger.faults.push_back(
+            clampFault("numberOfUnlockedIngredients", unlockedIngredients, kIngredients,
+                       " ingredient buttons; burgers keep to ids 1.." + std::to_string(kIngredients)));
         unlockedIngredients = kIngredients;
     }
     const int n = draws.range(3, maxLayers + 1);
     int below = kBottomBun;
     for (int p = 0; p < n; ++p) {
         int id;
-        if (p == 0) id = kBottomBun;
-        else if (p == n - 1) id = kTopBun;
+        if (p == 0)
+            id = kBottomBun;
+        else if (p == n - 1)
+            id = kTopBun;
         else if (p == n - 2)
             id = drawExcluding(draws, 3, unlockedIngredients + 1, {kTopBun, below}, "layer under the top bun",
                                burger.faults);

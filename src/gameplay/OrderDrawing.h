@@ -33,11 +33,11 @@ inline constexpr int kLayerSlots = 10;
 inline constexpr int kSideFoods = 4;
 
 struct OrderRules {
-    int maxSideFoods = 0;          // side-food ids 1 .. n may be ordered (0..4)
-    int maxLayers = 0;             // most layers a burger may have (3..10)
-    int unlockedIngredients = 0;   // ingredient ids 1 .. n may be ordered (5..14)
-    bool firstOrder = false;       // the level's first order: a burger alone
-    int lastBurgerCount = -1;      // burger count of the previous order (0, 1; -1 none yet)
+    int maxSideFoods = 0;         // side-food ids 1 .. n may be ordered (0..4)
+    int maxLayers = 0;            // most layers a burger may have (3..10)
+    int unlockedIngredients = 0;  // ingredient ids 1 .. n may be ordered (5..14)
+    bool firstOrder = false;      // the level's first order: a burger alone
+    int lastBurgerCount = -1;     // burger count of the previous order (0, 1; -1 none yet)
 };
 
 struct Burger {

@@ -36,8 +36,8 @@ using namespace sceneparts;
 void ServingCounter::ClickedIngredient(LevelGenerator& g, int indexOfIngredient) {
     const int id = indexOfIngredient;
     if (id < 1 || id > LevelGenerator::kIngredients) {
-        logger().error("LevelGenerator.ClickedIngredient: " + std::to_string(id) +
-                       " is no ingredient id (1.." + std::to_string(LevelGenerator::kIngredients) + "); the button's binding is wrong");
+        logger().error("LevelGenerator.ClickedIngredient: " + std::to_string(id) + " is no ingredient id (1.." +
+                       std::to_string(LevelGenerator::kIngredients) + "); the button's binding is wrong");
         return;
     }
     if (isMode(GlobalVariables::kModeChampionship)) {
@@ -51,14 +51,17 @@ void ServingCounter::ClickedIngredient(LevelGenerator& g, int indexOfIngredient)
     const bool expected = g.currentIndexOfIngredient >= 0 &&
                           g.currentIndexOfIngredient < static_cast<int>(g.ingredientsList.size()) &&
                           g.ingredientsList[static_cast<size_t>(g.currentIndexOfIngredient)] == id;
-    if (expected) placeIngredient(g, id);
-    else wrongTap(g);
+    if (expected)
+        placeIngredient(g, id);
+    else
+        wrongTap(g);
 }
 
 void ServingCounter::placeIngredient(LevelGenerator& g, int id) {
     if (auto* s = sound()) s->Play_Ingredient();
     if (g.currentIndexOfIngredient == 0)
-        lookups::playState(g.plate("LevelGenerator.ClickedIngredient"), "IgredientArrival", "LevelGenerator.ClickedIngredient");
+        lookups::playState(g.plate("LevelGenerator.ClickedIngredient"), "IgredientArrival",
+                           "LevelGenerator.ClickedIngredient");
     g.setTraySlot(g.DeliveryHolder, g.currentIndexOfIngredient, g.ingredientSprite(id), "IgredientArrival");
     ++g.currentIndexOfIngredient;
     ++g.mealPrice;
@@ -84,8 +87,10 @@ void ServingCounter::ClickedSideFood(LevelGenerator& g, int indexOfSideFood) {
         return;
     }
     const int id = slot + 1;
-    if (std::find(g.sideFoodOrders.begin(), g.sideFoodOrders.end(), id) != g.sideFoodOrders.end()) placeSideFood(g, slot);
-    else wrongTap(g);
+    if (std::find(g.sideFoodOrders.begin(), g.sideFoodOrders.end(), id) != g.sideFoodOrders.end())
+        placeSideFood(g, slot);
+    else
+        wrongTap(g);
 }
 
 void ServingCounter::placeSideFood(LevelGenerator& g, int slot) {
@@ -167,19 +172,19 @@ void ServingCounter::ResetSideFood(LevelGenerator& g) {
     logger().debug("ResetSideFood1");
     g.sideFoodChecked = false;
     g.sideFoodOrders = g.sideFoodOrdersBackUp;
-    for (int i = 0; i < LevelGenerator::kSideFoods; ++i) g.setTraySlot(g.DeliverySideFoodHolder, i, g.empty, "New State");
+    for (int i = 0; i < LevelGenerator::kSideFoods; ++i)
+        g.setTraySlot(g.DeliverySideFoodHolder, i, g.empty, "New State");
     if (!g.hintsShowing()) return;
     // The arrow that pointed at the next missing side food may be another than the first one
     // requested; it goes too, so that one side-food arrow shows, as one ingredient arrow does.
     g.hideAllSideFoodHints();
-    if (g.numberOfSideFoodOrders > 0 && !g.sideFoodOrders.empty()) g.setSideFoodHint(g.sideFoodOrders.front() - 1, true);
+    if (g.numberOfSideFoodOrders > 0 && !g.sideFoodOrders.empty())
+        g.setSideFoodHint(g.sideFoodOrders.front() - 1, true);
 }
 
 void ServingCounter::FoodDeliveryStart(LevelGenerator& g) {
     lookups::playState(g.FoodDeliveryHolder.get(), "TrayArriving", "LevelGenerator.FoodDeliveryStart");
 }
-
-
 
 void ServingCounter::setInteraction(LevelGenerator& g, bool interactive) {
     constexpr const char* who = "LevelGenerator.EnableInteraction";
