@@ -147,18 +147,14 @@ void ChampionshipPlate::SubmitMeal(LevelGenerator& g) {
         g.playIngredientPointer(LevelGenerator::kBottomBun - 1);
         return;
     }
-    GameObject* popUps = engine().Find(kPopUps, who);
-    auto belowPopUps = [&](const std::string& path) {
-        return popUps ? engine().FindBelow(*popUps, path, who) : nullptr;
-    };
     if (g.videoChampAvailable) {
-        lookups::setActive(belowPopUps(kVideoPanel), true);
+        lookups::setActive(popUpPanel(kVideoPanel, who), true);
     } else {
         if (!GlobalVariables::removeAds) lookups::callOperation("AdsManager", "ShowBanner", Value(false), who);
-        lookups::setActive(belowPopUps(kJudgesPanel), true);
+        lookups::setActive(popUpPanel(kJudgesPanel, who), true);
         g.StartSequence(std::string("WaitForJudges"), g.WaitForJudges());
     }
-    if (GameObject* menu = belowPopUps(kChampionshipMenu))
+    if (GameObject* menu = popUpPanel(kChampionshipMenu, who))
         if (MenuManager* menus = g.menuController(who)) menus->ShowPopUpMenu(menu);
     g.GenerateLeaderBoardFood(g.videoChampWatched);
 }
