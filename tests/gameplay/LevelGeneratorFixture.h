@@ -450,7 +450,10 @@ protected:
         }
         LevelsParser::levelsOfFirstRead = static_cast<int>(goals.size());
     }
+    // The coins on disk once this frame ends (progress is written at the end of the frame in which
+    // it changed).
     int storedCoins() {
+        prefs().saveIfRequested();
         PreferenceStore disk;
         disk.open(prefsFile_);
         return disk.GetInt("coins", -1);
