@@ -32,6 +32,7 @@ namespace gh {
 struct FieldContext {
     std::function<GameObject*(std::string_view path)> resolveObject;
 };
+// Returns the object at `path`, null when there is none.
 GameObject* resolveObjectPath(const FieldContext& ctx, std::string_view path);
 
 // Text parsing shared by the traits and the scene loader.

@@ -15,6 +15,7 @@ public:
     ~Scene();
     const std::string& name() const { return name_; }
     const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+    // Returns the root object of that name (active ones only when activeOnly), null when none.
     GameObject* rootNamed(std::string_view name, bool activeOnly) const;
     // Takes ownership of a root object.
     GameObject& addRoot(std::unique_ptr<GameObject> obj);
