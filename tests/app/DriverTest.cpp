@@ -8,7 +8,7 @@
 #include <map>
 #include <sstream>
 
-#include "app/DriverProcess.h"
+#include "support/DriverProcess.h"
 
 namespace gh::test {
 namespace {

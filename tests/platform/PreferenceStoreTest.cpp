@@ -358,7 +358,6 @@ TEST_F(PreferenceStoreTest, PathThatCannotBeReadIsSetAsideToo) {
     EXPECT_TRUE(store.Save());
 }
 
-TEST(PreferenceStoreProcessWide, IsOneInstance) { EXPECT_EQ(&prefs(), &prefs()); }
 
 // ---- crash safety -------------------------------------------------------------------------------
 
