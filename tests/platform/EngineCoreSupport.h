@@ -82,7 +82,7 @@ protected:
         GameObject* o = eng->FindPath(path);
         return o ? o->GetComponent<Probe>() : nullptr;
     }
-    test::TestEngine eng{GH_SOURCE_DIR "/tests/fixtures/engine"};
+    test::TestEngine eng{test::engineFixtureDir()};
 };
 
 inline constexpr const char* kTree = R"(

@@ -65,7 +65,7 @@ protected:
     std::unique_ptr<Scene> load(const std::string& xml, SceneLoadError& err) {
         return loadSceneText(xml, "Traits.xml", eng->prefabs(), err);
     }
-    test::TestEngine eng{GH_SOURCE_DIR "/tests/fixtures/engine"};
+    test::TestEngine eng{test::engineFixtureDir()};
 };
 
 struct GoodText {
