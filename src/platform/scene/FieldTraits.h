@@ -189,6 +189,7 @@ struct FieldTraits<T> {
         out = std::move(copy);
         return true;
     }
+    // Returns the record field of that name, null when the record has none.
     static const typename RecordBinder<T>::Field* findField(std::string_view n) {
         for (const auto& f : binder().fields)
             if (f.name == n) return &f;

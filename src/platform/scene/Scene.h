@@ -19,7 +19,8 @@ public:
     GameObject* rootNamed(std::string_view name, bool activeOnly) const;
     // Takes ownership of a root object.
     GameObject& addRoot(std::unique_ptr<GameObject> obj);
-    // Gives up ownership of a root (for moving it to another scene).
+    // Gives up ownership of a root (for moving it to another scene). Returns it, null when obj is not
+    // a root of this scene.
     std::unique_ptr<GameObject> takeRoot(GameObject& obj);
     int rootIndex(const GameObject& obj) const;
     void moveRoot(GameObject& obj, int index);

@@ -60,6 +60,7 @@ private:
     // Returns the parsed file, null when it is missing or not a prefab (`error` filled).
     const Doc* load(std::string_view name, SceneLoadError& error);
     // A prefab built inside another build: its field assignments join the outer build's waiting lists.
+    // Both return the prefab's tree, null (`error` filled) when it is missing or its data is wrong.
     std::unique_ptr<GameObject> buildNested(std::string_view name, SceneLoadError& error, const SceneBuilder& outer);
     std::unique_ptr<GameObject> buildWith(std::string_view name, SceneLoadError& error, int depth, Waiting& waiting);
 
