@@ -459,38 +459,9 @@ void MenuManager::PlayPowerUpSound() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Ads and addresses
-
-void MenuManager::ShowInterstitial() {
-    if (!GlobalVariables::removeAds) callIfPresent("AdsManager", "ShowInterstitial");
-}
-
-void MenuManager::ShowVideoReward(int) { callIfPresent("AdsManager", "ShowVideoReward"); }
-
-void MenuManager::VideoRewardAvailable(int) { callIfPresent("AdsManager", "IsVideoRewardAvailable"); }
-
-void MenuManager::ShowBanner(int) {
-    if (!GlobalVariables::removeAds) callIfPresent("AdsManager", "ShowBanner", Value(false));
-}
-
-void MenuManager::BannerSet() {
-    if (GlobalVariables::removeAds) callIfPresent("AdsManager", "HideBanner", Value(false));
-    else callIfPresent("AdsManager", "ShowBanner", Value(false));
-}
-
-void MenuManager::RegulateBannerHeight() {
-    const Value height = classFieldOf("AdsManager", "bannerHeight");
-    const float h = height.isNumber() ? static_cast<float>(height.asDouble()) : 0.f;
-    for (const Ref<GameObject>& header : {worldSelectHeader, levelSelectHeader, shopHeader})
-        if (header) header->setAnchoredPosition({0.f, -h});
-}
+// Addresses (the ad wrappers are in MenuAds.cpp)
 
 void MenuManager::OpenURL(std::string url) { engine().device().OpenURL(url); }
-
-void MenuManager::OpenPrivacyPolicy() {
-    const Value link = fieldOf(optionalComponent("AdsManager", "AdsManager"), "privacyPolicyLink");
-    if (link.isString()) engine().device().OpenURL(link.asString());
-}
 
 void MenuManager::ShowMessage(std::string message) { logger().debug(message); }
 

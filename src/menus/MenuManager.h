@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ads/BannerHeightReceiver.h"
 #include "ads/RewardReceiver.h"
 #include "menus/Menu.h"
 #include "platform/scene/Component.h"
@@ -35,7 +36,7 @@ namespace gh {
 template <class T>
 class Binder;
 
-class MenuManager final : public Component, public RewardReceiver {
+class MenuManager final : public Component, public RewardReceiver, public BannerHeightReceiver {
 public:
     static void describe(Binder<MenuManager>& b);
 
@@ -137,13 +138,13 @@ public:
     void PlaySideFoodSound();
     void PlayPowerUpSound();
 
-    // --- ads (the int arguments are ignored) ---
+    // --- ads (MenuAds.cpp; the int arguments are ignored) ---
     void ShowInterstitial();
     void ShowVideoReward(int ID);
     void VideoRewardAvailable(int ID);
     void ShowBanner(int ID);
     void BannerSet();
-    void RegulateBannerHeight();
+    void RegulateBannerHeight() override;
     void InterstitialAvailable() {}
     void ShowStartInterstitial() {}
     void ShowSpecialOffer() {}
