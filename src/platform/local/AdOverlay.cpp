@@ -1,5 +1,6 @@
 #include "platform/local/AdOverlay.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/core/Log.h"
@@ -83,9 +84,23 @@ void AdOverlay::show() {
     if (kind == LocalAdService::Showing::None) return;
     const bool video = kind != LocalAdService::Showing::Interstitial;
     const bool landscape = device.screenWidth() >= device.screenHeight();
-    if (GameObject* cover = part("FullScreen/Cover"))
+    if (GameObject* cover = part("FullScreen/Cover")) {
         if (auto* img = cover->GetComponent<Image>())
             img->sprite.name = "promo/" + s->showingApp().id + (landscape ? "/cover_landscape" : "/cover_portrait");
+        // The picture fitted whole into the screen, so the name lands on the picture's ribbon.
+        const Vec2 screen = full->rectSize();
+        const Vec2 picture = landscape ? Vec2{1280.f, 720.f} : Vec2{720.f, 1280.f};
+        const float fit = std::min(screen.x / picture.x, screen.y / picture.y);
+        cover->rect.sizeDelta = {picture.x * fit, picture.y * fit};
+        if (GameObject* name = part("FullScreen/Cover/Name")) {
+            name->rect.anchorMin = landscape ? Vec2{0.547f, 0.417f} : Vec2{0.097f, 0.156f};
+            name->rect.anchorMax = landscape ? Vec2{0.969f, 0.583f} : Vec2{0.903f, 0.25f};
+            if (auto* t = name->GetComponent<Text>()) {
+                t->text = s->showingApp().name;
+                t->fontSize = 60.f * fit;
+            }
+        }
+    }
     setText(part("FullScreen/AdTag/Text"), video ? "Ad - " + s->showingApp().name + " - rewarded video"
                                                  : "Ad - " + s->showingApp().name);
     setActive(part("FullScreen/CloseButton"), s->canClose());
