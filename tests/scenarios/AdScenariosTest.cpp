@@ -145,7 +145,7 @@ TEST(AdScenarios, TheStartUpAdTheBannerAndRewardedVideosWatchedSkippedAndFailed)
     EXPECT_EQ(run.scene(), "MainScene");
 }
 
-TEST(AdScenarios, WithAdsOffTheIntroIsThePlainBarAndTheCoinsPanelSaysNoVideoIsReady) {
+TEST(AdScenarios, WithNoFillTheCoinsPanelSaysNoVideoIsReadyAndThePrivacyButtonStillOpensItsAddress) {
     const fs::path user = uniqueTempDir("ads-off");
     {
         PreferenceStore store;
@@ -163,6 +163,10 @@ TEST(AdScenarios, WithAdsOffTheIntroIsThePlainBarAndTheCoinsPanelSaysNoVideoIsRe
     send({{"cmd", "advance"}, {"seconds", 1.5}});
     EXPECT_FALSE(send({{"cmd", "get"}, {"path", kWatch}}).value("interactable", true));
     EXPECT_EQ(send({{"cmd", "get"}, {"path", kStatus}}).value("text", ""), "No video is ready right now. Try again in a moment.");
+    // The privacy button opens the deployment's privacy address, ads or none.
+    send({{"cmd", "urls"}});
+    send({{"cmd", "call"}, {"path", "Canvas"}, {"component", "MenuManager"}, {"op", "OpenPrivacyPolicy"}});
+    EXPECT_EQ(send({{"cmd", "urls"}})["urls"], Json::array({"https://quillmere.example/griddlehouse/privacy"}));
     send({{"cmd", "quit"}});
     game.finish();
     fs::remove_all(user);
