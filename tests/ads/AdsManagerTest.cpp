@@ -2,7 +2,7 @@
 // where the banner puts the headers.
 #include <gtest/gtest.h>
 
-#include "AdsTestScene.h"
+#include "ads/AdsTestScene.h"
 #include "platform/device/Device.h"
 #include "platform/device/Input.h"
 #include "platform/ui/Canvas.h"

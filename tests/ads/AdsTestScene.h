@@ -12,13 +12,32 @@
 #include "ads/FakeLoading.h"
 #include "ads/RewardReceiver.h"
 #include "ads/StartInterstitial.h"
-#include "app/Registration.h"
+#include "ads/AdsComponents.h"
+#include "platform/anim/AnimationComponents.h"
+#include "platform/scene/EngineComponents.h"
+#include "platform/ui/UiComponents.h"
+#include "progress/LevelComponents.h"
+#include "progress/ProgressComponents.h"
+#include "sound/SoundComponents.h"
+#include "util/UtilComponents.h"
 #include "platform/local/AdLocalNetworks.h"
 #include "platform/local/AdOverlay.h"
 #include "platform/storage/PreferenceStore.h"
 #include "support/TestEngine.h"
 
 namespace gh::test {
+
+// The component types of the ad layer and the layers below it: what an ads test's scene may name.
+inline void registerAdsLayerComponents() {
+    registerEngineComponents();
+    registerUiComponents();
+    registerAnimationComponents();
+    registerUtilComponents();
+    registerSoundComponents();
+    registerProgressComponents();
+    registerLevelComponents();
+    registerAdsComponents();
+}
 
 // What the menu controller does for the ad layer, recorded.
 class MenusStandIn final : public Component, public RewardReceiver, public BannerHeightReceiver {
@@ -51,7 +70,9 @@ struct Behaviour {
 
 class AdsWorld : public ::testing::Test {
 protected:
-    AdsWorld() { freshRun(); }
+    // `registerTypes` registers what the test's scenes name: the ad layer and below by default; the
+    // tests on the shipped scenes register the whole game.
+    explicit AdsWorld(void (*registerTypes)() = registerAdsLayerComponents) : registerTypes_(registerTypes) { freshRun(); }
     ~AdsWorld() override {
         AdsManager::fullScreenBlocked = nullptr;
         prefs().reset();
@@ -63,7 +84,7 @@ protected:
         service.reset();
         prefs().reset();
         engine_ = std::make_unique<TestEngine>();
-        registerAllComponents();
+        registerTypes_();
         registerComponent<MenusStandIn>("MenusStandIn");
         resetClassFields();
         AdsManager::fullScreenBlocked = nullptr;
@@ -102,6 +123,7 @@ protected:
     }
 
     // Declared before the service: the service goes first, and the scene's ad objects it made outlive it.
+    void (*registerTypes_)();
     std::unique_ptr<TestEngine> engine_;
     std::unique_ptr<LocalAdService> service;
 };

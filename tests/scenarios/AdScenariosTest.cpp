@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "app/DriverProcess.h"
+#include "support/DriverProcess.h"
 #include "platform/storage/PreferenceStore.h"
 
 namespace gh::test {

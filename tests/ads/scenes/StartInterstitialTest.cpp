@@ -2,7 +2,8 @@
 // overlay around a trip to the background, over the local networks with scripted fill and latency.
 #include <gtest/gtest.h>
 
-#include "AdsTestScene.h"
+#include "ads/AdsTestScene.h"
+#include "support/GameComponents.h"
 #include "ads/StartInterstitialIntro.h"
 #include "platform/ui/Image.h"
 
@@ -13,6 +14,9 @@ using Showing = LocalAdService::Showing;
 
 class StartInterstitialTest : public AdsWorld {
 protected:
+    // The shipped scenes name components of every subsystem.
+    StartInterstitialTest() : AdsWorld(registerGameComponents) {}
+
     // The shipped intro with the start-up ad answering `latency` seconds after it is asked for (half a
     // second into the intro), with an ad or without.
     void enterIntro(double fill, double latency) {
