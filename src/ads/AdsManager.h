@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "ads/BannerControl.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Sequence.h"
 #include "platform/local/AdNetwork.h"
@@ -28,7 +29,7 @@ namespace gh {
 template <class T>
 class Binder;
 
-class AdsManager final : public Component {
+class AdsManager final : public Component, public BannerControl {
 public:
     static void describe(Binder<AdsManager>& b);
     static constexpr int kVideoReward = 100;  // coins for every watched video
@@ -67,8 +68,8 @@ public:
     bool isVideoAvaiable();
     // The same question without its log line, for a panel that asks every frame.
     bool videoReady() const;
-    void ShowBanner(bool shouldAllowBanner);
-    void HideBanner(bool shouldDisallowBanner);
+    void ShowBanner(bool shouldAllowBanner) override;
+    void HideBanner(bool shouldDisallowBanner) override;
     void LoadBanner();
     void RefreshUIBannerHeight();
     float GetRealHeightFromPix(float pix);

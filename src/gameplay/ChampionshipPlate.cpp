@@ -1,5 +1,7 @@
 #include "gameplay/ChampionshipPlate.h"
 
+#include "ads/BannerControl.h"
+
 #include <algorithm>
 #include <array>
 #include <cassert>
@@ -33,6 +35,14 @@ using namespace gameplay;
 using namespace sceneparts;
 
 namespace {
+
+// The banner while the judges decide; "AdsManager" is the scene contract's name for the ad component.
+void showBanner(const char* who) {
+    if (auto* ads = lookups::componentOn<BannerControl>("AdsManager", "banner", who)) ads->ShowBanner(false);
+}
+void hideBanner(const char* who) {
+    if (auto* ads = lookups::componentOn<BannerControl>("AdsManager", "banner", who)) ads->HideBanner(false);
+}
 
 constexpr std::array<const char*, 3> kPlaceHolders{"FirstPlaceHolder", "SecondPlaceHolder", "ThirdPlaceHolder"};
 constexpr std::array<const char*, 3> kPlaceNames{"Name1", "Name2", "Name3"};
@@ -150,7 +160,7 @@ void ChampionshipPlate::SubmitMeal(LevelGenerator& g) {
     if (g.videoChampAvailable) {
         lookups::setActive(popUpPanel(kVideoPanel, who), true);
     } else {
-        if (!GlobalVariables::removeAds) lookups::callOperation("AdsManager", "ShowBanner", Value(false), who);
+        if (!GlobalVariables::removeAds) showBanner(who);
         lookups::setActive(popUpPanel(kJudgesPanel, who), true);
         g.StartSequence(std::string("WaitForJudges"), g.WaitForJudges());
     }
@@ -237,14 +247,14 @@ Sequence ChampionshipPlate::WaitForJudges(LevelGenerator&) {
     co_await wait(LevelGenerator::kJudgesArrivalDelay);
     lookups::playState(popUpPanel(kJudgesPanel, who), "WaitingForJudgesArriving", who);
     co_await wait(LevelGenerator::kJudgesSeconds);
-    lookups::callOperation("AdsManager", "HideBanner", Value(false), who);
+    hideBanner(who);
     lookups::playState(popUpPanel(kJudgesPanel, who), "WaitingForJudgesDeparting", who);
 }
 
 void ChampionshipPlate::CloseWatchVideoReview(LevelGenerator& g) {
     constexpr const char* who = "LevelGenerator.CloseWatchVideoReview";
     lookups::playState(popUpPanel(kVideoPanel, who), "WatchVideoDeparting", who);
-    if (!GlobalVariables::removeAds) lookups::callOperation("AdsManager", "ShowBanner", Value(false), who);
+    if (!GlobalVariables::removeAds) showBanner(who);
     lookups::setActive(popUpPanel(kJudgesPanel, who), true);
     g.StartSequence(std::string("WaitForJudges"), g.WaitForJudges());
 }

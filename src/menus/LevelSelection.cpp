@@ -1,5 +1,7 @@
 #include "menus/LevelSelection.h"
 
+#include "ads/AdsManager.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
@@ -20,7 +22,9 @@ namespace gh {
 namespace {
 namespace paths = scenepaths;
 
-void hideBanner() { named::hideBanner(false); }
+void hideBanner() {
+    if (AdsManager* ads = AdsManager::Instance()) ads->HideBanner(false);
+}
 
 void stopMenuMusic() {
     if (auto* s = SoundManager::Instance()) s->Stop_MenuMusic();

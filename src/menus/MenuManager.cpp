@@ -1,4 +1,6 @@
 #include "menus/MenuManager.h"
+#include "ads/AdsManager.h"
+#include "ads/StartInterstitial.h"
 #include "menus/BackKeyTable.h"
 #include "menus/LevelControls.h"
 #include "menus/LevelSelection.h"
@@ -26,6 +28,18 @@ namespace gh {
 
 int MenuManager::popupType = 1;
 int MenuManager::mainSceneLoadCount = 0;
+
+namespace {
+
+// The banner at a scene's entry and around the promotion views; nothing without an ad layer.
+void showBanner(bool atEntry) {
+    if (AdsManager* ads = AdsManager::Instance()) ads->ShowBanner(atEntry);
+}
+void hideBanner(bool atEntry) {
+    if (AdsManager* ads = AdsManager::Instance()) ads->HideBanner(atEntry);
+}
+
+}  // namespace
 
 namespace {
 
@@ -148,7 +162,7 @@ void MenuManager::enterMainScene() {
     selection.showCoinsAndStars();
     selection.unlockWorlds();
     findHeaders();
-    if (named::adsManagerPresent()) named::showBanner(true);
+    showBanner(true);
     setUpPromotionButtons();
 }
 
@@ -156,7 +170,7 @@ void MenuManager::enterGamePlayScene() {
     popupType = 0;
     named::setPricesForInApps();
     if (auto* s = sound()) s->Play_GameplayMusic();
-    named::hideBanner(true);
+    hideBanner(true);
 }
 
 void MenuManager::findHeaders() {
@@ -171,9 +185,9 @@ void MenuManager::setUpPromotionButtons() {
     cpmm = named::promotionMenus();
     if (named::promotionActive()) {
         if (GameObject* more = engine().Find(paths::kMoreGamesButton, who))
-            if (Button* b = more->GetComponent<Button>()) b->addListener([] { named::hideBanner(true); });
+            if (Button* b = more->GetComponent<Button>()) b->addListener([] { hideBanner(true); });
         for (const char* exit : {"exitOfferwall", "exitInterstitial"})
-            if (Button* b = named::promotionButton(cpmm.get(), exit)) b->addListener([] { named::showBanner(true); });
+            if (Button* b = named::promotionButton(cpmm.get(), exit)) b->addListener([] { showBanner(true); });
     } else {
         if (GameObject* bg = engine().Find(paths::kPromotionButtonBackground, who)) bg->SetActive(false);
         if (GameObject* more = engine().Find(paths::kMoreGamesButton, who)) more->SetActive(false);
@@ -204,9 +218,12 @@ void MenuManager::mainMenuPopUpDecision() {
         return;
     }
     if (mainSceneLoadCount < 2) return;
-    named::hideBanner(true);
-    if (n == 2) named::showStartInterstitial();
-    else named::showPromotionInterstitial();
+    hideBanner(true);
+    if (n == 2) {
+        if (StartInterstitial* start = StartInterstitial::Instance()) start->ShowStartInterstitial();
+    } else {
+        named::showPromotionInterstitial();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

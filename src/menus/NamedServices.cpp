@@ -11,8 +11,6 @@ namespace gh::named {
 
 namespace {
 
-constexpr const char* kAds = "AdsManager";
-
 Component* component(const char* objectName, const char* typeName) {
     GameObject* obj = engine().Find(objectName);
     return obj ? obj->componentByType(typeName) : nullptr;
@@ -33,25 +31,6 @@ const ClassFieldInfo* classField(const char* typeName, const char* field) {
 }
 
 }  // namespace
-
-bool adsManagerPresent() { return engine().Find(kAds) != nullptr; }
-void showBanner(bool atEntry) { callIfPresent(kAds, "ShowBanner", Value(atEntry)); }
-void hideBanner(bool atEntry) { callIfPresent(kAds, "HideBanner", Value(atEntry)); }
-void showInterstitial() { callIfPresent(kAds, "ShowInterstitial"); }
-void showVideoReward() { callIfPresent(kAds, "ShowVideoReward"); }
-void isVideoRewardAvailable() { callIfPresent(kAds, "IsVideoRewardAvailable"); }
-
-float bannerHeight() {
-    const ClassFieldInfo* f = classField(kAds, "bannerHeight");
-    const Value height = f && f->get ? f->get() : Value();
-    return height.isNumber() ? static_cast<float>(height.asDouble()) : 0.f;
-}
-
-std::optional<std::string> privacyPolicyLink() {
-    const Value link = fieldOf(component(kAds, kAds), "privacyPolicyLink");
-    if (!link.isString()) return std::nullopt;
-    return link.asString();
-}
 
 void setPricesForInApps() { callIfPresent("AndroidInApps", "SetPriceForInApps"); }
 
@@ -82,12 +61,6 @@ Button* promotionButton(const Component* promotionMenus, const char* field) {
     const Value v = fieldOf(promotionMenus, field);
     GameObject* obj = v.isObject() ? v.asObject() : nullptr;
     return obj ? obj->GetComponent<Button>() : nullptr;
-}
-
-void showStartInterstitial() {
-    engine().forEachObject([](GameObject& o) {
-        if (Component* c = o.componentByType("StartInterstitial")) c->call("ShowStartInterstitial");
-    });
 }
 
 void showPromotionInterstitial() {

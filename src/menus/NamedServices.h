@@ -1,7 +1,7 @@
 #pragma once
-// The services the menus use from components they cannot name as types yet: the ads manager, the
-// in-app store, the rate counter and the promotion (objects "AdsManager", "AndroidInApps",
-// "Crosspromotion", "CanvasPromotion" and the class-wide "Rate" fields). This is the one place that
+// The services the menus use from components they cannot name as types yet: the in-app store, the
+// rate counter and the promotion (objects "AndroidInApps", "Crosspromotion", "CanvasPromotion" and
+// the class-wide "Rate" fields). This is the one place that
 // reaches them by object, type, field and operation name; each becomes a typed call when its
 // component is part of the game, and the functions here go with it.
 //
@@ -16,16 +16,6 @@ class Component;
 }  // namespace gh
 
 namespace gh::named {
-
-// --- "AdsManager" ---
-bool adsManagerPresent();
-void showBanner(bool atEntry);
-void hideBanner(bool atEntry);
-void showInterstitial();
-void showVideoReward();
-void isVideoRewardAvailable();
-float bannerHeight();              // 0 without an ads manager
-std::optional<std::string> privacyPolicyLink();  // none without an ads manager
 
 // --- "AndroidInApps" ---
 void setPricesForInApps();
@@ -43,9 +33,7 @@ Component* promotionMenus();
 // The button a bound field of the promotion views' controller refers to ("exitOfferwall",
 // "exitInterstitial"), or null.
 Button* promotionButton(const Component* promotionMenus, const char* field);
-// The start-up interstitial of every "StartInterstitial" in the scene, and the promotion
-// interstitial view "CanvasPromotion/CrosspromotionInterstital".
-void showStartInterstitial();
+// The promotion interstitial view "CanvasPromotion/CrosspromotionInterstital".
 void showPromotionInterstitial();
 
 }  // namespace gh::named

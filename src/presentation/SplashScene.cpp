@@ -1,5 +1,7 @@
 #include "presentation/SplashScene.h"
 
+#include "ads/AdsManager.h"
+
 #include "platform/scene/Binder.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Image.h"
@@ -24,11 +26,8 @@ void SplashScene::describe(Binder<SplashScene>& b) {
 }
 
 void SplashScene::Awake() {
-    // The ad stack lives on the intro's long-lived "AdsManager"; a build without ads has none.
-    if (GameObject* ads = engine().Find("AdsManager")) {
-        if (!engine().callOnObject(*ads, "Initialize", {}))
-            engine().sceneFault("SplashScene.Awake", "'" + ads->path() + "' has no operation Initialize");
-    }
+    // The ad stack lives on the intro's long-lived "AdsManager"; a run without ads has none.
+    if (AdsManager* ads = AdsManager::Instance()) ads->Initialize();
 }
 
 void SplashScene::Start() {
