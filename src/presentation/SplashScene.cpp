@@ -1,6 +1,7 @@
 #include "presentation/SplashScene.h"
 
 #include "ads/AdsManager.h"
+#include "ads/FakeLoading.h"
 
 #include "platform/scene/Binder.h"
 #include "platform/scene/Engine.h"
@@ -63,13 +64,7 @@ Sequence SplashScene::LoadScene() {
 }
 
 void SplashScene::LoadSceneSetFakeLoading() {
-    // The overlay's switch is a class-wide field of FakeLoading, reached by name so the splash does
-    // not depend on the ad subsystem; a build without it just loads.
-    if (const ClassFieldInfo* armed = TypeRegistry::instance().findClassField("FakeLoading", "showFakeLoading")) {
-        std::string error;
-        if (!armed->set || !armed->set(Value(true), error))
-            logger().error("SplashScene: FakeLoading.showFakeLoading cannot be set " + error);
-    }
+    FakeLoading::showFakeLoading = true;
     engine().LoadScene(sceneToLoad);
 }
 
