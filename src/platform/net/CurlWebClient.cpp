@@ -1,0 +1,121 @@
+// The curl client: one worker thread per request, joined when the client goes away (every request
+// ends within its total time-out, so that wait is bounded).
+#include <curl/curl.h>
+
+#include <mutex>
+#include <thread>
+
+#include "platform/net/WebRequests.h"
+
+namespace gh {
+
+namespace {
+
+struct Sink {
+    std::string body;
+    std::size_t cap = 0;
+    bool overflow = false;
+};
+
+std::size_t collect(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* sink = static_cast<Sink*>(user);
+    const std::size_t n = size * count;
+    if (sink->body.size() + n > sink->cap) {
+        sink->overflow = true;
+        return 0;  // aborts the transfer
+    }
+    sink->body.append(data, n);
+    return n;
+}
+
+void perform(const std::shared_ptr<WebRequest>& request, WebLimits limits) {
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        request->finish("cannot start a request", {}, 0);
+        return;
+    }
+    Sink sink;
+    sink.cap = limits.maxBodyBytes;
+    char curlError[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(curl, CURLOPT_URL, request->address().c_str());
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes));
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &collect);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, curlError);
+    const CURLcode code = curl_easy_perform(curl);
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_cleanup(curl);
+
+    std::string error;
+    if (sink.overflow || code == CURLE_FILESIZE_EXCEEDED)
+        error = "answer larger than " + std::to_string(limits.maxBodyBytes) + " bytes";
+    else if (code == CURLE_OPERATION_TIMEDOUT)
+        error = "timed out";
+    else if (code != CURLE_OK)
+        error = curlError[0] ? curlError : curl_easy_strerror(code);
+    else if (status >= 400)
+        error = "HTTP " + std::to_string(status);
+    if (!error.empty()) sink.body.clear();
+    request->finish(std::move(error), std::move(sink.body), status);
+}
+
+class CurlWebClient final : public WebClient {
+public:
+    CurlWebClient() {
+        static std::once_flag once;
+        std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    }
+    ~CurlWebClient() override {
+        for (auto& t : workers_)
+            if (t.joinable()) t.join();
+    }
+
+    std::shared_ptr<WebRequest> Get(const std::string& address) override {
+        auto request = std::make_shared<WebRequest>(address);
+        remember(request);
+        ++count_;
+        if (!isHttpAddress(address)) {
+            request->finish("refused: not an http(s) address", {}, 0);
+            return request;
+        }
+        reap();
+        workers_.emplace_back(&perform, request, limits());
+        running_.push_back(request);
+        return request;
+    }
+    int requestCount() const override { return count_; }
+
+private:
+    // Joins the workers whose requests are done, so a long run does not pile up threads.
+    void reap() {
+        for (std::size_t i = 0; i < workers_.size();) {
+            if (running_[i]->isDone()) {
+                workers_[i].join();
+                workers_.erase(workers_.begin() + static_cast<long>(i));
+                running_.erase(running_.begin() + static_cast<long>(i));
+            } else {
+                ++i;
+            }
+        }
+    }
+
+    std::vector<std::thread> workers_;
+    std::vector<std::shared_ptr<WebRequest>> running_;
+    int count_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<WebClient> makeCurlWebClient() { return std::make_unique<CurlWebClient>(); }
+
+}  // namespace gh
