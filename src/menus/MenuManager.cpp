@@ -231,32 +231,6 @@ void MenuManager::findHeaders() {
     shopHeader = engine().Find("Canvas/Menus/ShopHolder/AnimationHolder/HeaderHolder", who);
 }
 
-void MenuManager::setUpPromotionButtons() {
-    constexpr const char* who = "MenuManager.Start";
-    GameObject* promotionCanvas = engine().Find("CanvasPromotion");
-    cpmm = promotionCanvas ? promotionCanvas->componentByType("CrosspromotionMenuManager") : nullptr;
-    // The promotion data's master switch; off when the promotion component is not in the run.
-    const Value data = fieldOf(optionalComponent("Crosspromotion", "Crosspromotion"), "promotionData");
-    const Value* active = data.find("promotionActive");
-    const bool promotionOn = active && ((active->isNumber() && active->asInt() == 1) ||
-                                        (active->isString() && active->asString() == "On"));
-    if (promotionOn) {
-        auto buttonOf = [&](const Value& v) {
-            GameObject* obj = v.isObject() ? v.asObject() : nullptr;
-            return obj ? obj->GetComponent<Button>() : nullptr;
-        };
-        if (GameObject* more = engine().Find("ButtonScriptMoreGames", who))
-            if (Button* b = more->GetComponent<Button>())
-                b->addListener([] { callIfPresent("AdsManager", "HideBanner", Value(true)); });
-        for (const char* exit : {"exitOfferwall", "exitInterstitial"})
-            if (Button* b = buttonOf(fieldOf(cpmm.get(), exit)))
-                b->addListener([] { callIfPresent("AdsManager", "ShowBanner", Value(true)); });
-    } else {
-        if (GameObject* bg = engine().Find("CrossPromotionButtonBG", who)) bg->SetActive(false);
-        if (GameObject* more = engine().Find("ButtonScriptMoreGames", who)) more->SetActive(false);
-    }
-}
-
 // Which pop-up a return to the main menu brings: the start-up or promotion interstitial, or the
 // rate pop-up every sixth launch, until the player has rated or declined.
 void MenuManager::mainMenuPopUpDecision() {
@@ -290,8 +264,8 @@ void MenuManager::mainMenuPopUpDecision() {
         engine().forEachObject([](GameObject& o) {
             if (Component* c = o.componentByType("StartInterstitial")) c->call("ShowStartInterstitial");
         });
-    } else if (GameObject* view = engine().Find("CanvasPromotion/CrosspromotionInterstital")) {
-        engine().callOnObject(*view, "ShowPromotionInterstital", {});
+    } else {
+        showPromotionInterstitial();
     }
 }
 

@@ -182,7 +182,9 @@ private:
     void showCoinsAndStars();
     void unlockWorlds();
     void findHeaders();
+    // Promotion hooks (MenuPromotion.cpp).
     void setUpPromotionButtons();
+    void showPromotionInterstitial();
     void mainMenuPopUpDecision();
     void backKeyDown();
     void backKeyUp();

@@ -28,24 +28,15 @@ constexpr float kFrame = 1.f / 60;
 
 // Stand-in for the promotion views' controller with its two exit buttons, for as long as the
 // promotion subsystem does not register its own under that name.
-class MmPromotionDouble final : public Component {
-public:
-    static void describe(Binder<MmPromotionDouble>& b) {
-        b.field("exitOfferwall", &MmPromotionDouble::exitOfferwall);
-        b.field("exitInterstitial", &MmPromotionDouble::exitInterstitial);
-    }
-    Ref<Button> exitOfferwall, exitInterstitial;
-};
 
 struct Registered {
     Registered() {
         registerAllComponents();
         registerComponent<MmLevelDouble>("MmLevelDouble");
-        registerComponent<MmPromotionDouble>("CrosspromotionMenuManager");
     }
 };
 
-// "CanvasPromotion" with the two exit buttons; each records its press on the "LevelTimer" stand-in.
+// "CanvasPromotion" (the real promotion views' manager) with the two exit buttons; each records its press on the "LevelTimer" stand-in.
 std::string promotionXml(bool offerwallShowing, bool interstitialShowing) {
     auto exit = [](const char* name, const char* op, bool showing) {
         return std::string("<object name=\"") + name + "\"" + (showing ? "" : " active=\"false\"") +

@@ -14,6 +14,7 @@
 #include "sound/SoundSceneTest.h"
 #include "progress/GlobalVariables.h"
 #include "progress/ProgressComponents.h"
+#include "promotion/PromotionComponents.h"
 
 namespace gh::test {
 namespace {
@@ -23,6 +24,7 @@ protected:
     IntroSceneTest() {
         registerProgressComponents();
         registerFlowComponents();
+        registerPromotionComponents();
     }
     void loadIntro() {
         ASSERT_TRUE(engine->loadSceneNow("Intro"));
