@@ -26,9 +26,6 @@ namespace {
 
 constexpr float kFrame = 1.f / 60;
 
-// Stand-in for the promotion views' controller with its two exit buttons, for as long as the
-// promotion subsystem does not register its own under that name.
-
 struct Registered {
     Registered() {
         registerAllComponents();
@@ -36,7 +33,8 @@ struct Registered {
     }
 };
 
-// "CanvasPromotion" (the real promotion views' manager) with the two exit buttons; each records its press on the "LevelTimer" stand-in.
+// "CanvasPromotion" with the promotion views' manager and its two exit buttons; each records its
+// press on the "LevelTimer" stand-in.
 std::string promotionXml(bool offerwallShowing, bool interstitialShowing) {
     auto exit = [](const char* name, const char* op, bool showing) {
         return std::string("<object name=\"") + name + "\"" + (showing ? "" : " active=\"false\"") +
