@@ -20,6 +20,8 @@ void registerPromotionComponents() {
     registerComponent<CrosspromotionOfferwall>("CrosspromotionOfferwall");
     registerComponent<CrosspromotionOfferwallApp>("CrosspromotionOfferwallApp");
     registerComponent<CrosspromotionMoreGames>("CrosspromotionMoreGames");
+    // A new process starts with the deployment settings alone.
+    TypeRegistry::instance().addResetHook("PromotionOverrides", [] { promotionOverrides() = {}; });
 }
 
 }  // namespace gh

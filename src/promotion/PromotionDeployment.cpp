@@ -72,6 +72,7 @@ PromotionDeployment loadPromotionDeployment() {
     }
     if (promotionOverrides().serverBase) d.serverBase = *promotionOverrides().serverBase;
     if (promotionOverrides().connectivityCheck) d.connectivityCheck = *promotionOverrides().connectivityCheck;
+    if (promotionOverrides().limits) d.limits = *promotionOverrides().limits;
     d.serverBase = checkedBase(d.serverBase, serverLine);
     return d;
 }

@@ -32,6 +32,7 @@ PromotionDeployment loadPromotionDeployment();
 struct PromotionOverrides {
     std::optional<std::string> serverBase;
     std::optional<std::string> connectivityCheck;
+    std::optional<WebLimits> limits;
 };
 PromotionOverrides& promotionOverrides();
 
