@@ -102,6 +102,23 @@ void Crosspromotion::Awake() {
     assetsPathXML = deployment_.serverBase + kDirectory + kPathFile;
     serverPath = deployment_.serverBase + kDirectory;
     cache_ = std::make_unique<ArchiveCache>(engine().config().userDir / "cache" / "promotion");
+    // The built-in copy is read at creation: this object moves to the survivors, whose start comes
+    // after that of the scene's own objects, and the menu controller and the views starting beside
+    // it read the data. A second copy (which goes when it is enabled) leaves the data alone.
+    if (!instance_ || instance_.get() == this) readBuiltInCopy();
+}
+
+bool Crosspromotion::readBuiltInCopy() {
+    appID = engine().device().appIdentifier();
+    promotionData = loadBuiltIn();
+    if (!promotionData) {
+        offlinePromoActive = false;
+        crossPromoLoaded = false;
+        logger().error(kMissingAtStart + offlinePromotionPath);
+        return false;
+    }
+    if (prefs().HasKey(kVersionKey)) localVersion = prefs().GetInt(kVersionKey);
+    return true;
 }
 
 void Crosspromotion::OnEnable() {
@@ -127,15 +144,7 @@ void Crosspromotion::OnDestroy() {
 }
 
 void Crosspromotion::Start() {
-    appID = engine().device().appIdentifier();
-    promotionData = loadBuiltIn();
-    if (!promotionData) {
-        offlinePromoActive = false;
-        crossPromoLoaded = false;
-        logger().error(kMissingAtStart + offlinePromotionPath);
-        return;
-    }
-    if (prefs().HasKey(kVersionKey)) localVersion = prefs().GetInt(kVersionKey);
+    if (!promotionData) return;  // the built-in copy is missing (logged at creation)
     if (promotionData->promotionActive != promoActive::On) return;
     if (testOfflineMode) {
         LoadOfflinePromotion();

@@ -76,6 +76,7 @@ private:
     void OnApplicationQuit() override;
     void OnDestroy() override;
 
+    bool readBuiltInCopy();
     Sequence ConnectivityCheck(std::string address);
     Sequence PathFileSequence();
     Sequence VersionSequence();

@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                     s.set("/jump", {302, "", LocalHttpServer::Mode::Normal, "file:///etc/passwd"});
                     return s.base() + "jump";
                 },
-                "", 1},
+                "file", 1},
         Refusal{"FileAddress", [](LocalHttpServer&) { return std::string("file:///etc/passwd"); },
                 "refused: not an http(s) address", 0},
         Refusal{"NoScheme", [](LocalHttpServer&) { return std::string("127.0.0.1/x"); }, "refused", 0},
