@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "app/Driver.h"
+#include "app/DriverPromotionCommands.h"
 #include "app/Registration.h"
 #include "platform/core/Clock.h"
 #include "platform/scene/Engine.h"
@@ -170,6 +171,7 @@ bool App::start(int width, int height, std::string& error, std::unique_ptr<Devic
     if (options_.seed) gh::random().seed(*options_.seed);
     if (options_.clock) gh::clock().set(*options_.clock);
     registerAllComponents();
+    applyPromotionFlags(options_);
     installEventSystem(*engine_);
 
     std::string scene = options_.scene.empty() ? kFirstScene : options_.scene;
