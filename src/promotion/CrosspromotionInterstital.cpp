@@ -25,6 +25,7 @@ void CrosspromotionInterstital::describe(Binder<CrosspromotionInterstital>& b) {
     b.classField("instance", &CrosspromotionInterstital::instance_);
     b.field("cover", &CrosspromotionInterstital::cover);
     b.field("exitButton", &CrosspromotionInterstital::exitButton);
+    b.field("coverName", &CrosspromotionInterstital::coverName);
     b.field("numberOfApps", &CrosspromotionInterstital::numberOfApps);
     b.field("bundleID", &CrosspromotionInterstital::bundleID);
     b.field("referral", &CrosspromotionInterstital::referral);
@@ -74,6 +75,7 @@ void CrosspromotionInterstital::pickApp() {
         if (cover) cover->SetSprite(landscape ? drawn->appInterstitialLandscape : drawn->appInterstitialPortrait);
     } while (drawn->appBundle == Crosspromotion::appID);
     bundleID = drawn->appBundle;
+    if (coverName) coverName->SetText(drawn->appName);
 }
 
 void CrosspromotionInterstital::ShowPromotionInterstital() {

@@ -12,6 +12,7 @@
 #include "platform/scene/Component.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "promotion/AppPromotion.h"
 
 namespace gh {
@@ -28,6 +29,7 @@ public:
 
     Ref<Image> cover;
     Ref<Button> exitButton;
+    Ref<Text> coverName;  // optional: the app's name on the cover's ribbon
     std::vector<AppPromotion> apps;
     int numberOfApps = 0;
     std::string bundleID;

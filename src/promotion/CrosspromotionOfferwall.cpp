@@ -32,6 +32,7 @@ void CrosspromotionOfferwall::describe(Binder<CrosspromotionOfferwall>& b) {
     b.field("appPrefab", &CrosspromotionOfferwall::appPrefab);
     b.field("cover", &CrosspromotionOfferwall::cover);
     b.field("appName", &CrosspromotionOfferwall::appName);
+    b.field("coverName", &CrosspromotionOfferwall::coverName);
     b.field("appIcon", &CrosspromotionOfferwall::appIcon);
     b.field("bundle", &CrosspromotionOfferwall::bundle);
     b.field("referral", &CrosspromotionOfferwall::referral);
@@ -108,6 +109,7 @@ void CrosspromotionOfferwall::feature(int index) {
     const AppPromotion& app = apps[static_cast<std::size_t>(index)];
     if (cover) cover->SetSprite(app.appInterstitialLandscape);
     if (appName) appName->SetText(app.appName);
+    if (coverName) coverName->SetText(app.appName);
     if (appIcon) appIcon->SetSprite(app.appIcon);
     bundle = app.appBundle;
 }

@@ -32,6 +32,7 @@ public:
     Ref<Button> Next, Previous, PromoApp, ExitOfferwall;
     Ref<GameObject> appPrefab;
     Ref<Image> cover;
+    Ref<Text> coverName;  // optional: the featured app's name on the cover's ribbon
     Ref<Text> appName;
     Ref<Image> appIcon;
     std::string bundle;
