@@ -182,3 +182,27 @@ TEST_F(ArchiveCaching, ARefusedDownloadLeavesTheCacheAsItWas) {
 
 }  // namespace
 }  // namespace gh::test
+
+namespace gh::test {
+namespace {
+
+TEST(ArchiveFolders, AFolderBecomesSortedEntriesAndALinkInItIsRefused) {
+    const auto dir = makeTempDir("archive-folder");
+    std::filesystem::create_directories(dir / "pictures");
+    std::ofstream(dir / "pictures" / "b.svg") << "b";
+    std::ofstream(dir / "CrosspromotionData.xml") << "record";
+    std::string error;
+    auto entries = entriesOfFolder(dir, error);
+    ASSERT_TRUE(entries) << error;
+    ASSERT_EQ(entries->size(), 2u);
+    EXPECT_EQ((*entries)[0].name, "CrosspromotionData.xml");
+    EXPECT_EQ((*entries)[1].name, "pictures/b.svg");
+    EXPECT_EQ((*entries)[1].data, "b");
+    std::filesystem::create_symlink("/etc/hostname", dir / "pictures" / "c.svg");
+    EXPECT_FALSE(entriesOfFolder(dir, error));
+    EXPECT_EQ(error, "'pictures/c.svg' is not a plain file");
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace gh::test

@@ -70,7 +70,7 @@ std::optional<std::vector<ZipEntry>> entriesOfFolder(const std::filesystem::path
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         const auto status = it->symlink_status(ec);
         if (std::filesystem::is_directory(status)) continue;
-        const std::string name = std::filesystem::relative(it->path(), folder, ec).generic_string();
+        const std::string name = it->path().lexically_relative(folder).generic_string();
         if (!std::filesystem::is_regular_file(status)) {
             error = "'" + name + "' is not a plain file";
             return std::nullopt;
