@@ -2,7 +2,9 @@
 // app, the more-games button, and the store links they open.
 #include <gtest/gtest.h>
 
+#include "menus/MenuManager.h"
 #include "platform/core/Random.h"
+#include "platform/device/Input.h"
 #include "platform/device/Device.h"
 #include "platform/pictures/Pictures.h"
 #include "platform/ui/Button.h"
@@ -228,6 +230,23 @@ TEST_F(PromotionViews, TheMoreGamesButtonOpensTheOfferwallAndCyclesEveryIcon) {
     EXPECT_TRUE(obj("CanvasPromotion/CrossPromotionOfferwall").activeSelf());
     interstitial().ShowPromotionInterstital();
     EXPECT_FALSE(obj("CanvasPromotion/CrossPromotionOfferwall").activeSelf()) << "one view at a time";
+}
+
+TEST_F(PromotionViews, TheBackKeyClosesTheOfferwallOpenedFromTheMoreGamesButton) {
+    useApps({other(1), other(2)});
+    enterMainScene();
+    eng.frames(60);  // the title's arrival
+    obj("Canvas/Menus/MainMenu/AnimationHolder/BottomLeft/ButtonScriptMoreGames/Icon").GetComponent<Button>()->click();
+    eng.frames(1);
+    ASSERT_TRUE(obj("CanvasPromotion/CrossPromotionOfferwall").activeSelf());
+    EXPECT_EQ(MenuManager::popupType, 3);
+    eng->input().queueKeyDown(Key::Back);
+    eng.frames(1);
+    EXPECT_FALSE(obj("CanvasPromotion/CrossPromotionOfferwall").activeSelf()) << "the key-down presses its exit";
+    eng->input().queueKeyUp(Key::Back);
+    eng.frames(1);
+    EXPECT_EQ(MenuManager::popupType, 1);
+    EXPECT_TRUE(obj("Canvas/Menus/MainMenu").activeSelf());
 }
 
 TEST_F(PromotionViews, WithPromotionOffTheButtonsGoAndNoViewOpens) {

@@ -1,7 +1,9 @@
-// The curl client: one worker thread per request, joined when the client goes away (every request
-// ends within its total time-out, so that wait is bounded).
+// The curl client: one worker thread per request. When the client goes away the running transfers
+// are cancelled (curl's progress callback, called about once a second and on every chunk) and
+// joined, so quitting the game does not wait out a hanging server's time-out.
 #include <curl/curl.h>
 
+#include <atomic>
 #include <mutex>
 #include <thread>
 
@@ -28,7 +30,12 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* user)
     return n;
 }
 
-void perform(const std::shared_ptr<WebRequest>& request, WebLimits limits) {
+// Ends a transfer early once the client is going away.
+int keepGoing(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<std::atomic<bool>*>(stop)->load() ? 1 : 0;
+}
+
+void perform(const std::shared_ptr<WebRequest>& request, WebLimits limits, std::shared_ptr<std::atomic<bool>> stop) {
     CURL* curl = curl_easy_init();
     if (!curl) {
         request->finish("cannot start a request", {}, 0);
@@ -51,6 +58,9 @@ void perform(const std::shared_ptr<WebRequest>& request, WebLimits limits) {
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &collect);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, curlError);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &keepGoing);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, stop.get());
     const CURLcode code = curl_easy_perform(curl);
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
@@ -59,6 +69,8 @@ void perform(const std::shared_ptr<WebRequest>& request, WebLimits limits) {
     std::string error;
     if (sink.overflow || code == CURLE_FILESIZE_EXCEEDED)
         error = "answer larger than " + std::to_string(limits.maxBodyBytes) + " bytes";
+    else if (code == CURLE_ABORTED_BY_CALLBACK)
+        error = "cancelled";
     else if (code == CURLE_OPERATION_TIMEDOUT)
         error = "timed out";
     else if (code != CURLE_OK)
@@ -76,6 +88,7 @@ public:
         std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     }
     ~CurlWebClient() override {
+        stop_->store(true);
         for (auto& t : workers_)
             if (t.joinable()) t.join();
     }
@@ -89,7 +102,7 @@ public:
             return request;
         }
         reap();
-        workers_.emplace_back(&perform, request, limits());
+        workers_.emplace_back(&perform, request, limits(), stop_);
         running_.push_back(request);
         return request;
     }
@@ -109,6 +122,7 @@ private:
         }
     }
 
+    std::shared_ptr<std::atomic<bool>> stop_ = std::make_shared<std::atomic<bool>>(false);
     std::vector<std::thread> workers_;
     std::vector<std::shared_ptr<WebRequest>> running_;
     int count_ = 0;
