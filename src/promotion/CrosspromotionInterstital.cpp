@@ -4,6 +4,7 @@
 
 #include "platform/core/Random.h"
 #include "platform/device/Device.h"
+#include "platform/pictures/Pictures.h"
 #include "platform/scene/Binder.h"
 #include "platform/scene/Engine.h"
 #include "promotion/Crosspromotion.h"
@@ -42,6 +43,7 @@ CrosspromotionInterstital* CrosspromotionInterstital::Instance() {
 
 void CrosspromotionInterstital::Awake() {
     instance_.reset(this);
+    if (cover) coverBox_ = cover->gameObject().rectSize();
     if (!Crosspromotion::crossPromoLoaded)
         if (Crosspromotion* promotion = Crosspromotion::Instance()) promotion->LoadPromotion();
     if (Crosspromotion::promotionOn()) {
@@ -75,7 +77,18 @@ void CrosspromotionInterstital::pickApp() {
         if (cover) cover->SetSprite(landscape ? drawn->appInterstitialLandscape : drawn->appInterstitialPortrait);
     } while (drawn->appBundle == Crosspromotion::appID);
     bundleID = drawn->appBundle;
+    fitCover();
     if (coverName) coverName->SetText(drawn->appName);
+}
+
+// The cover keeps its picture's proportions inside the frame the scene gave it, so the portrait
+// picture of a tall screen is not stretched into a landscape frame.
+void CrosspromotionInterstital::fitCover() {
+    if (!cover || coverBox_.x <= 0 || coverBox_.y <= 0) return;
+    const auto natural = engine().pictures().naturalSize(cover->sprite.name);
+    if (!natural || natural->width <= 0 || natural->height <= 0) return;
+    const float scale = std::min(coverBox_.x / static_cast<float>(natural->width), coverBox_.y / static_cast<float>(natural->height));
+    cover->gameObject().rect.sizeDelta = {static_cast<float>(natural->width) * scale, static_cast<float>(natural->height) * scale};
 }
 
 void CrosspromotionInterstital::ShowPromotionInterstital() {

@@ -44,7 +44,9 @@ public:
 private:
     void Awake() override;
     void pickApp();
+    void fitCover();
 
+    Vec2 coverBox_{};
     static Ref<CrosspromotionInterstital> instance_;
 };
 

@@ -178,6 +178,9 @@ TEST_F(PromotionViews, ATallScreenShowsThePortraitPicture) {
     enterMainScene();
     interstitial().ShowPromotionInterstital();
     EXPECT_EQ(interstitial().cover->sprite.name, portrait(other(1)));
+    const Vec2 size = interstitial().cover->gameObject().rectSize();
+    EXPECT_FLOAT_EQ(size.y, 720.f) << "the portrait picture fills the frame's height";
+    EXPECT_FLOAT_EQ(size.x, 405.f) << "and keeps its proportions";
 }
 
 struct Empty {
