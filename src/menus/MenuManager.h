@@ -12,8 +12,9 @@
 // optional "PopUps/PopUpGetCoins"); its key-up, while canEscape, acts on the scene's table by
 // popupType, after locking the key for the row's time ("ChangeEscapeBool").
 //
-// Parts that come later (ads, store prices, promotion, rate) are reached by scene-object name and
-// bound operation name; when their object is not in the scene the step is skipped without a fault.
+// Ads, store prices and the rate pop-up are reached by scene-object name and bound operation name;
+// when their object is not in the scene the step is skipped without a fault. The promotion views and
+// data are reached typed (MenuPromotion.cpp).
 //
 // Units: seconds of game time; canvas units for the banner offset. Every reference is a scene
 // object owned by the scene, looked up when the scene starts or at the moment of use.
