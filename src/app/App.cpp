@@ -16,6 +16,7 @@
 #include "gameplay/LevelGenerator.h"
 #include "platform/local/AdLocalNetworks.h"
 #include "platform/local/AdOverlay.h"
+#include "app/DriverPromotionCommands.h"
 #include "app/Registration.h"
 #include "platform/core/Clock.h"
 #include "platform/scene/Engine.h"
@@ -174,6 +175,7 @@ bool App::start(int width, int height, std::string& error, std::unique_ptr<Devic
     if (options_.seed) gh::random().seed(*options_.seed);
     if (options_.clock) gh::clock().set(*options_.clock);
     registerAllComponents();
+    applyPromotionFlags(options_);
     installEventSystem(*engine_);
     startAds();
 

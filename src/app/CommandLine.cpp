@@ -93,6 +93,20 @@ std::string applyScript(AppOptions& o, const std::string& v) {
     return "";
 }
 
+std::string applyPromotionServer(AppOptions& o, const std::string& v) {
+    const bool web = v.rfind("http://", 0) == 0 || v.rfind("https://", 0) == 0;
+    if (!web || v.back() != '/') return "--promotion-server: not an http(s) address ending in '/': '" + v + "'";
+    o.promotionServer = v;
+    return "";
+}
+
+std::string applyPromotionCheck(AppOptions& o, const std::string& v) {
+    if (v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0)
+        return "--promotion-check: not an http(s) address: '" + v + "'";
+    o.promotionCheck = v;
+    return "";
+}
+
 const FlagSpec kFlags[] = {
     {"--headless", "", "run without a window on the fixed-step back end (for tests and the driver)",
      [](AppOptions& o, const std::string&) { o.headless = true; return std::string(); }},
@@ -111,6 +125,9 @@ const FlagSpec kFlags[] = {
      [](AppOptions& o, const std::string&) { o.fullscreen = true; return std::string(); }},
     {"--log-stderr", "", "in driver runs, also echo log lines to stderr",
      [](AppOptions& o, const std::string&) { o.logStderr = true; return std::string(); }},
+    {"--promotion-server", "URL", "fetch the promotion data from the server at URL (ending in /) in this run",
+     applyPromotionServer},
+    {"--promotion-check", "URL", "use URL as the promotion's connectivity check in this run", applyPromotionCheck},
     {"--help", "", "show this help",
      [](AppOptions& o, const std::string&) { o.help = true; return std::string(); }},
 };

@@ -29,6 +29,8 @@ struct AppOptions {
     std::optional<double> adFill;   // --ads on|FILL: the fill of both networks (else the settings')
     bool logStderr = false;         // --log-stderr: echo log lines to stderr in driver runs
     bool help = false;              // --help / -h
+    std::string promotionServer;    // --promotion-server: the promotion server's base address
+    std::string promotionCheck;     // --promotion-check: the promotion connectivity-check address
 };
 
 enum class ParseOutcome { Run, Help, Error };

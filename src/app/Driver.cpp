@@ -13,6 +13,7 @@
 
 #include "app/DriverAdsCommands.h"
 #include "app/DriverArgs.h"
+#include "app/DriverPromotionCommands.h"
 #include "app/JsonValue.h"
 #include "platform/anim/Animator.h"
 #include "platform/scene/Binder.h"
@@ -198,6 +199,7 @@ struct Driver::Impl {
     bool cmdDevice(const json& cmd, json& answer, std::string& error);
     bool cmdScreenshot(const json& cmd, json& answer, std::string& error);
     bool cmdQuit(const json& cmd, json& answer, std::string& error);
+    bool cmdWebRequests(const json& cmd, json& answer, std::string& error) { return driverWebRequests(cmd, answer, error); }
 
     json treeNode(const GameObject& o, std::int64_t depth) const;
     json describeObject(const GameObject& o) const;
@@ -221,6 +223,7 @@ const std::map<std::string, Driver::Impl::Handler, std::less<>>& Driver::Impl::c
         {"clock", &Impl::cmdClock},         {"screen", &Impl::cmdScreen},
         {"device", &Impl::cmdDevice},       {"quit", &Impl::cmdQuit},
         {"ads", &Impl::cmdAds},
+        {"webRequests", &Impl::cmdWebRequests},
     };
     return table;
 }

@@ -11,6 +11,7 @@
 #include "presentation/AnimEventComponents.h"
 #include "presentation/FlowComponents.h"
 #include "presentation/GalleryComponents.h"
+#include "promotion/PromotionComponents.h"
 #include "sound/SoundComponents.h"
 #include "progress/LevelComponents.h"
 #include "progress/ProgressComponents.h"
@@ -37,6 +38,7 @@ void registerAllComponents() {
     registerAnimEventComponents();
     registerFlowComponents();
     registerGalleryComponents();
+    registerPromotionComponents();
 }
 
 }  // namespace gh

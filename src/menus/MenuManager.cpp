@@ -1,6 +1,7 @@
 #include "menus/MenuManager.h"
 #include "ads/AdsManager.h"
 #include "ads/StartInterstitial.h"
+#include "promotion/CrosspromotionMenuManager.h"
 #include "menus/BackKeyTable.h"
 #include "menus/LevelControls.h"
 #include "menus/LevelSelection.h"
@@ -180,20 +181,6 @@ void MenuManager::findHeaders() {
     shopHeader = engine().Find(paths::onCanvas(paths::kShopHeader), who);
 }
 
-void MenuManager::setUpPromotionButtons() {
-    constexpr const char* who = "MenuManager.Start";
-    cpmm = named::promotionMenus();
-    if (named::promotionActive()) {
-        if (GameObject* more = engine().Find(paths::kMoreGamesButton, who))
-            if (Button* b = more->GetComponent<Button>()) b->addListener([] { hideBanner(true); });
-        for (const char* exit : {"exitOfferwall", "exitInterstitial"})
-            if (Button* b = named::promotionButton(cpmm.get(), exit)) b->addListener([] { showBanner(true); });
-    } else {
-        if (GameObject* bg = engine().Find(paths::kPromotionButtonBackground, who)) bg->SetActive(false);
-        if (GameObject* more = engine().Find(paths::kMoreGamesButton, who)) more->SetActive(false);
-    }
-}
-
 // Which pop-up a return to the main menu brings: the start-up or promotion interstitial, or the
 // rate pop-up every sixth launch, until the player has rated or declined.
 void MenuManager::mainMenuPopUpDecision() {
@@ -222,7 +209,7 @@ void MenuManager::mainMenuPopUpDecision() {
     if (n == 2) {
         if (StartInterstitial* start = StartInterstitial::Instance()) start->ShowStartInterstitial();
     } else {
-        named::showPromotionInterstitial();
+        showPromotionInterstitial();
     }
 }
 
@@ -415,15 +402,15 @@ void MenuManager::Update() {
     if (in.GetKeyUp(Key::Back) && canEscape) backKeyUp();
 }
 
-bool MenuManager::pressIfShowing(const char* promotionButtonField) {
-    Button* button = named::promotionButton(cpmm.get(), promotionButtonField);
+bool MenuManager::pressIfShowing(Button* button) {
     if (!button || !button->gameObject().activeInHierarchy()) return false;
     button->click();
     return true;
 }
 
 void MenuManager::backKeyDown() {
-    if (cpmm && (pressIfShowing("exitOfferwall") || pressIfShowing("exitInterstitial"))) return;
+    if (auto* views = dynamic_cast<CrosspromotionMenuManager*>(cpmm.get()))
+        if (pressIfShowing(views->exitOfferwall.get()) || pressIfShowing(views->exitInterstitial.get())) return;
     GameObject* getCoins = engine().FindBelow(gameObject(), paths::kGetCoinsPopUp);
     if (getCoins && getCoins->activeInHierarchy()) ClosePopUpMenu(getCoins);
 }

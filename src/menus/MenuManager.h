@@ -14,8 +14,9 @@
 // ("ChangeEscapeBool"). The world, mode and level choosers are LevelSelection's (LevelSelection.h);
 // the operations below hand over to it.
 //
-// Ads, store prices, promotion and the rate counter are reached through NamedServices.h; when their
-// object is not in the scene the step is skipped without a fault.
+// The ad layer and the promotion views and data are reached typed (MenuAds.cpp, MenuPromotion.cpp);
+// store prices and the rate counter through NamedServices.h. When their object is not in the scene
+// the step is skipped without a fault.
 //
 // Units: seconds of game time; canvas units for the banner offset. Every reference is a scene
 // object owned by the scene, looked up when the scene starts or at the moment of use.
@@ -39,6 +40,7 @@ namespace gh {
 template <class T>
 class Binder;
 struct BackKeyRow;
+class Button;
 
 class MenuManager final : public Component, public RewardReceiver, public BannerHeightReceiver {
 public:
@@ -157,7 +159,9 @@ private:
     void enterMainScene();
     void enterGamePlayScene();
     void findHeaders();
+    // Promotion hooks (MenuPromotion.cpp).
     void setUpPromotionButtons();
+    void showPromotionInterstitial();
     void mainMenuPopUpDecision();
     void backKeyDown();
     void backKeyUp();
@@ -168,7 +172,7 @@ private:
     void setMessageText(const std::string& text);
     void openMessage();
     bool loadScene(const std::string& levelName);
-    bool pressIfShowing(const char* promotionButtonField);
+    bool pressIfShowing(Button* button);
 };
 
 }  // namespace gh

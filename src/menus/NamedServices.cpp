@@ -11,19 +11,8 @@ namespace gh::named {
 
 namespace {
 
-Component* component(const char* objectName, const char* typeName) {
-    GameObject* obj = engine().Find(objectName);
-    return obj ? obj->componentByType(typeName) : nullptr;
-}
-
 void callIfPresent(const char* objectName, const char* op, const Value& arg = {}) {
     if (GameObject* obj = engine().Find(objectName)) engine().callOnObject(*obj, op, arg);
-}
-
-Value fieldOf(const Component* c, const char* field) {
-    if (!c) return {};
-    const FieldInfo* f = c->type().findField(field);
-    return f ? f->get(*c) : Value();
 }
 
 const ClassFieldInfo* classField(const char* typeName, const char* field) {
@@ -44,28 +33,6 @@ void setRateStartCount(int count) {
     const ClassFieldInfo* f = classField("Rate", "appStartedNumber");
     std::string error;
     if (f && f->set) f->set(Value(count), error);
-}
-
-bool promotionActive() {
-    const Value data = fieldOf(component("Crosspromotion", "Crosspromotion"), "promotionData");
-    const Value* active = data.find("promotionActive");
-    return active && ((active->isNumber() && active->asInt() == 1) || (active->isString() && active->asString() == "On"));
-}
-
-Component* promotionMenus() {
-    GameObject* canvas = engine().Find(scenepaths::kPromotionCanvas);
-    return canvas ? canvas->componentByType("CrosspromotionMenuManager") : nullptr;
-}
-
-Button* promotionButton(const Component* promotionMenus, const char* field) {
-    const Value v = fieldOf(promotionMenus, field);
-    GameObject* obj = v.isObject() ? v.asObject() : nullptr;
-    return obj ? obj->GetComponent<Button>() : nullptr;
-}
-
-void showPromotionInterstitial() {
-    if (GameObject* view = engine().Find(scenepaths::kPromotionInterstitialView))
-        engine().callOnObject(*view, "ShowPromotionInterstital", {});
 }
 
 }  // namespace gh::named

@@ -1,6 +1,7 @@
 #pragma once
 // The component types the menus and the layers below them register: what a menus test's scene may name.
 #include "ads/AdsComponents.h"
+#include "promotion/PromotionComponents.h"
 #include "menus/MenuComponents.h"
 #include "platform/anim/AnimationComponents.h"
 #include "platform/scene/EngineComponents.h"
@@ -21,6 +22,7 @@ inline void registerMenuLayerComponents() {
     registerProgressComponents();
     registerLevelComponents();
     registerAdsComponents();
+    registerPromotionComponents();
     registerMenuComponents();
 }
 

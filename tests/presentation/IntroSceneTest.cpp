@@ -15,6 +15,7 @@
 #include "sound/SoundSceneTest.h"
 #include "progress/GlobalVariables.h"
 #include "progress/ProgressComponents.h"
+#include "promotion/PromotionComponents.h"
 
 namespace gh::test {
 namespace {
@@ -25,6 +26,7 @@ protected:
         registerProgressComponents();
         registerFlowComponents();
         registerAdsComponents();
+        registerPromotionComponents();
     }
     void loadIntro() {
         ASSERT_TRUE(engine->loadSceneNow("Intro"));

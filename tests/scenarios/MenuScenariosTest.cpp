@@ -369,6 +369,11 @@ TEST(MenuScenarios, AReturningPlayerChoosesALevelWinsItAndFindsTheNextOneSparkli
     run.tap(kWinHome);
     ASSERT_TRUE(run.reachScene("MainScene", 10.0)) << run.scene();
     run.seconds(1.0);
+    // A returning player is greeted by the promotion interstitial; its close button gives the title back.
+    const std::string interstitial = "CanvasPromotion/CrosspromotionInterstital";
+    ASSERT_TRUE(run.until([&] { return run.shown(interstitial); }, 2.0));
+    run.tap(interstitial + "/Body/ExitButton");
+    ASSERT_TRUE(run.until([&] { return !run.shown(interstitial); }, 2.0));
     ASSERT_TRUE(openWorldChooser(run));
     EXPECT_EQ(run.get("CoinlWorldChooserText").value("text", ""), std::to_string(coins));
     EXPECT_EQ(run.get("TextStarsCurrentWorldChooser").value("text", ""), std::to_string(5 + won));

@@ -5,6 +5,7 @@
 #include "gameplay/CustomerComponents.h"
 #include "gameplay/GameplayComponents.h"
 #include "ads/AdsComponents.h"
+#include "promotion/PromotionComponents.h"
 #include "menus/MenuComponents.h"
 #include "platform/anim/AnimationComponents.h"
 #include "platform/scene/EngineComponents.h"
@@ -28,6 +29,7 @@ inline void registerGameComponents() {
     registerProgressComponents();
     registerLevelComponents();
     registerAdsComponents();
+    registerPromotionComponents();
     registerMenuComponents();
     registerCharacterComponents();
     registerCustomerComponents();

@@ -221,6 +221,17 @@ std::optional<std::string> PictureLibrary::svgText(std::string_view name) const 
     return it->second.text;
 }
 
+bool PictureLibrary::addPicture(const std::string& name, std::string svgText, const std::string& where) {
+    state_->addPicture(name, std::move(svgText), where);
+    return has(name);
+}
+
+void PictureLibrary::removePictures(std::string_view prefix) {
+    auto& pictures = state_->pictures;
+    for (auto it = pictures.lower_bound(prefix); it != pictures.end() && it->first.starts_with(prefix);)
+        it = pictures.erase(it);
+}
+
 std::shared_ptr<const PictureLibrary::Raster> PictureLibrary::raster(std::string_view name, int width, int height) {
     State& s = *state_;
     auto it = s.pictures.find(name);

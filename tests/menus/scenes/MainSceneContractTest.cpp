@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "menus/MainScenePaths.h"
+#include "promotion/CrosspromotionMenu.h"
 #include "menus/Menu.h"
 #include "menus/MenuManager.h"
 #include "menus/Timer.h"
@@ -73,7 +74,9 @@ bool hasKind(GameObject& o, Kind kind) {
         case Kind::Anim: return o.GetComponent<Animator>() != nullptr;
         case Kind::Panel: {
             Animator* a = o.GetComponent<Animator>();
-            return o.GetComponent<Menu>() && a && a->hasBool("IsOpen");
+            // The promotion views are panels of their own kind.
+            const bool menu = o.GetComponent<Menu>() || o.GetComponent<CrosspromotionMenu>();
+            return menu && a && a->hasBool("IsOpen");
         }
         case Kind::ScrollContent: {
             ScrollRect* s = o.parent() ? o.parent()->GetComponent<ScrollRect>() : nullptr;
