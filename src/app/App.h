@@ -15,6 +15,7 @@ namespace gh {
 
 class Device;
 class Engine;
+class StoreBilling;
 
 class App {
 public:
@@ -40,6 +41,7 @@ public:
 private:
     AppOptions options_;
     std::unique_ptr<Engine> engine_;
+    std::unique_ptr<StoreBilling> billing_;  // the store-billing host; goes before the engine
     bool started_ = false;
     bool shutDown_ = false;
 };

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/DriverArgs.h"
+#include "app/DriverBillingCommands.h"
 #include "app/JsonValue.h"
 #include "platform/anim/Animator.h"
 #include "platform/scene/Binder.h"
@@ -169,6 +170,7 @@ struct Driver::Impl {
     bool cmdDevice(const json& cmd, json& answer, std::string& error);
     bool cmdScreenshot(const json& cmd, json& answer, std::string& error);
     bool cmdQuit(const json& cmd, json& answer, std::string& error);
+    bool cmdBilling(const json& cmd, json& answer, std::string& error) { return driverBillingCommand(cmd, answer, error); }
 
     json treeNode(const GameObject& o, std::int64_t depth) const;
     json describeObject(const GameObject& o) const;
@@ -191,6 +193,7 @@ const std::map<std::string, Driver::Impl::Handler, std::less<>>& Driver::Impl::c
         {"urls", &Impl::cmdUrls},           {"random", &Impl::cmdRandom},
         {"clock", &Impl::cmdClock},         {"screen", &Impl::cmdScreen},
         {"device", &Impl::cmdDevice},       {"quit", &Impl::cmdQuit},
+        {"billing", &Impl::cmdBilling},
     };
     return table;
 }

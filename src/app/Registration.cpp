@@ -4,6 +4,8 @@
 #include "gameplay/CustomerComponents.h"
 #include "gameplay/GameplayComponents.h"
 #include "menus/MenuComponents.h"
+#include "menus/MetaGameComponents.h"
+#include "platform/local/BillingSheet.h"
 #include "platform/anim/AnimationComponents.h"
 #include "platform/scene/EngineComponents.h"
 #include "platform/ui/UiComponents.h"
@@ -31,6 +33,8 @@ void registerAllComponents() {
     registerCustomerComponents();
     registerGameplayComponents();
     registerMenuComponents();
+    registerMetaGameComponents();
+    registerLocalBillingComponents();
     registerSoundComponents();
     registerAnimEventComponents();
     registerFlowComponents();
