@@ -12,6 +12,7 @@
 #include "presentation/FlowComponents.h"
 #include "sound/SoundSettings.h"
 #include "sound/SoundSceneTest.h"
+#include "menus/MetaGameComponents.h"
 #include "progress/GlobalVariables.h"
 #include "progress/ProgressComponents.h"
 
@@ -23,6 +24,7 @@ protected:
     IntroSceneTest() {
         registerProgressComponents();
         registerFlowComponents();
+        registerMetaGameComponents();
     }
     void loadIntro() {
         ASSERT_TRUE(engine->loadSceneNow("Intro"));
