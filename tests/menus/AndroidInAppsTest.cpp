@@ -264,5 +264,33 @@ TEST_F(AndroidInAppsTest, TheShopButtonsBuyThroughTheMenuController) {
     EXPECT_EQ(bridge.asked, (std::vector<std::string>{"large_pack_of_coins", "special_offer"}));
 }
 
+// The gameplay scene's shop sits under "PopUps": its prices, an owned remove-ads greyed there, a pack
+// bought in it counted on its own coin display, and its back button made clickable after the result.
+TEST_F(AndroidInAppsTest, TheGameplayShopIsPricedAndPaysLikeTheMainMenus) {
+    GlobalVariables::GameplayMode = 1;
+    GlobalVariables::currentLevel = 3;
+    GlobalVariables::numberOfWorldSelected = 1;
+    GlobalVariables::coins = 5;
+    AndroidInApps::fullMsgInAppsPrices = "large_pack_of_coins#6,99 €#false!remove_ads#2,99 €#true!special_offer#1,99 €#false";
+    ASSERT_TRUE(eng->loadSceneNow("GamePlay"));
+    eng.frames(2, kFrame);
+    const std::string shop = "Canvas/PopUps/ShopHolder/AnimationHolder/ShopPartHolder/BGShopContent/";
+    EXPECT_EQ(text(shop + "InnApp3Button/InnApp3Button/NumberMoney"), "6,99 €");
+    EXPECT_EQ(text(shop + "RemoveAdsButton/RemoveAdsButton/NumberMoney"), "2,99 €");
+    EXPECT_FALSE(at(shop + "RemoveAdsButton")->GetComponent<Button>()->interactable);
+    EXPECT_EQ(at(shop + "RemoveAdsButton/RemoveAdsButton/Body")->GetComponent<Image>()->color, inApps->Siva);
+    Button* back = at("Canvas/PopUps/ShopHolder/AnimationHolder/HeaderHolder/ButtonBack")->GetComponent<Button>();
+    back->interactable = false;
+    at("Canvas/PopUps/ShopHolder")->SetActive(true);
+    eng.frames(1, kFrame);
+    buyAndAnswer("large_pack_of_coins", "0");
+    EXPECT_EQ(GlobalVariables::coins, 5005);
+    EXPECT_EQ(text("Canvas/PopUps/ShopHolder/AnimationHolder/HeaderHolder/CoinHolder/CoinShopText"), "5005");
+    EXPECT_TRUE(back->interactable);
+    buyAndAnswer("large_pack_of_coins", "3");
+    eng.frames(30, kFrame);
+    EXPECT_EQ(MenuManager::popupType, 5) << "the failure message in the gameplay scene";
+}
+
 }  // namespace
 }  // namespace gh::test
