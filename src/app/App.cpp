@@ -26,6 +26,7 @@
 #include "platform/core/Random.h"
 #include "platform/ui/UiDraw.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/local/BillingHost.h"
 #include "platform/device/Device.h"
 #include "platform/sdl/DesktopDevice.h"
 #include "platform/sdl/SdlBackend.h"
@@ -178,6 +179,11 @@ bool App::start(int width, int height, std::string& error, std::unique_ptr<Devic
     applyPromotionFlags(options_);
     installEventSystem(*engine_);
     startAds();
+    // This machine has no store: the local billing host stands in for the phone's.
+    auto billing = std::make_unique<LocalBillingHost>(*engine_, readBillingSettings(config.dataDir / "settings/billing.xml"),
+                                                      config.userDir / LocalBillingHost::kOwnedFile);
+    billing->install();
+    billing_ = std::move(billing);
 
     std::string scene = options_.scene.empty() ? kFirstScene : options_.scene;
     std::int64_t cursor = logger().nextIndex();

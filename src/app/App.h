@@ -16,6 +16,7 @@ namespace gh {
 class Device;
 class Engine;
 class LocalAdService;
+class StoreBilling;
 
 class App {
 public:
@@ -44,6 +45,7 @@ private:
     AppOptions options_;
     std::unique_ptr<LocalAdService> ads_;  // outlives the engine: the scene's ad objects refer to it
     std::unique_ptr<Engine> engine_;
+    std::unique_ptr<StoreBilling> billing_;  // the store-billing host; goes before the engine
     bool started_ = false;
     bool shutDown_ = false;
 };

@@ -14,6 +14,7 @@
 #include "app/DriverAdsCommands.h"
 #include "app/DriverArgs.h"
 #include "app/DriverPromotionCommands.h"
+#include "app/DriverBillingCommands.h"
 #include "app/JsonValue.h"
 #include "platform/anim/Animator.h"
 #include "platform/scene/Binder.h"
@@ -200,6 +201,7 @@ struct Driver::Impl {
     bool cmdScreenshot(const json& cmd, json& answer, std::string& error);
     bool cmdQuit(const json& cmd, json& answer, std::string& error);
     bool cmdWebRequests(const json& cmd, json& answer, std::string& error) { return driverWebRequests(cmd, answer, error); }
+    bool cmdBilling(const json& cmd, json& answer, std::string& error) { return driverBillingCommand(cmd, answer, error); }
 
     json treeNode(const GameObject& o, std::int64_t depth) const;
     json describeObject(const GameObject& o) const;
@@ -224,6 +226,7 @@ const std::map<std::string, Driver::Impl::Handler, std::less<>>& Driver::Impl::c
         {"device", &Impl::cmdDevice},       {"quit", &Impl::cmdQuit},
         {"ads", &Impl::cmdAds},
         {"webRequests", &Impl::cmdWebRequests},
+        {"billing", &Impl::cmdBilling},
     };
     return table;
 }

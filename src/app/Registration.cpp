@@ -5,6 +5,8 @@
 #include "gameplay/CustomerComponents.h"
 #include "gameplay/GameplayComponents.h"
 #include "menus/MenuComponents.h"
+#include "menus/MetaGameComponents.h"
+#include "platform/local/BillingSheet.h"
 #include "platform/anim/AnimationComponents.h"
 #include "platform/scene/EngineComponents.h"
 #include "platform/ui/UiComponents.h"
@@ -33,6 +35,8 @@ void registerAllComponents() {
     registerCustomerComponents();
     registerGameplayComponents();
     registerMenuComponents();
+    registerMetaGameComponents();
+    registerLocalBillingComponents();
     registerSoundComponents();
     registerAdsComponents();
     registerAnimEventComponents();

@@ -81,6 +81,7 @@ void MenuManager::describe(Binder<MenuManager>& b) {
     b.op("AddCoins", &MenuManager::AddCoins);
     b.op("RefreshCoins", &MenuManager::RefreshCoins);
     b.op("RefreshShopCoins", &MenuManager::RefreshShopCoins);
+    b.op("BuyInApp", &MenuManager::BuyInApp);
     b.op("ClosePopUpMenu", &MenuManager::ClosePopUpMenu);
     b.op("ChangePopUpType", &MenuManager::ChangePopUpType);
     b.op("EnableObject", &MenuManager::EnableObject);

@@ -86,6 +86,8 @@ public:
     // "CoinsText" elsewhere) / in the shop's "CoinShopText".
     void RefreshCoins();
     void RefreshShopCoins();
+    // A shop button: buys product `ID` through AndroidInApps (MenuShop.cpp).
+    void BuyInApp(std::string ID);
     void ClosePopUpMenu(GameObject* menu);
     Sequence HidePopUp(GameObject* menu);
     // The unlock pop-up's continue button: closes "Canvas/PopUps/PopUpUnlocked" and shows the

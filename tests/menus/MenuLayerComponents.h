@@ -3,6 +3,7 @@
 #include "ads/AdsComponents.h"
 #include "promotion/PromotionComponents.h"
 #include "menus/MenuComponents.h"
+#include "menus/MetaGameComponents.h"
 #include "platform/anim/AnimationComponents.h"
 #include "platform/scene/EngineComponents.h"
 #include "platform/ui/UiComponents.h"
@@ -24,6 +25,7 @@ inline void registerMenuLayerComponents() {
     registerAdsComponents();
     registerPromotionComponents();
     registerMenuComponents();
+    registerMetaGameComponents();
 }
 
 }  // namespace gh::test

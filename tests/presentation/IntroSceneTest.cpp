@@ -13,6 +13,7 @@
 #include "presentation/FlowComponents.h"
 #include "sound/SoundSettings.h"
 #include "sound/SoundSceneTest.h"
+#include "menus/MetaGameComponents.h"
 #include "progress/GlobalVariables.h"
 #include "progress/ProgressComponents.h"
 #include "promotion/PromotionComponents.h"
@@ -27,6 +28,7 @@ protected:
         registerFlowComponents();
         registerAdsComponents();
         registerPromotionComponents();
+        registerMetaGameComponents();
     }
     void loadIntro() {
         ASSERT_TRUE(engine->loadSceneNow("Intro"));

@@ -7,6 +7,7 @@
 #include "ads/AdsComponents.h"
 #include "promotion/PromotionComponents.h"
 #include "menus/MenuComponents.h"
+#include "menus/MetaGameComponents.h"
 #include "platform/anim/AnimationComponents.h"
 #include "platform/scene/EngineComponents.h"
 #include "platform/ui/UiComponents.h"
@@ -31,6 +32,7 @@ inline void registerGameComponents() {
     registerAdsComponents();
     registerPromotionComponents();
     registerMenuComponents();
+    registerMetaGameComponents();
     registerCharacterComponents();
     registerCustomerComponents();
     registerGameplayComponents();

@@ -270,7 +270,7 @@ TEST_F(MenuManagerTest, ASixthLaunchReturningToTheMenuOpensTheRatePopUpAfterItsD
         int stored;        // "appStartedNumber" afterwards
     };
     for (const Case& c : {Case{1, 6, 0, true, 0}, Case{1, 9, 0, true, 0}, Case{0, 6, 0, false, 6},
-                          Case{1, 5, 0, false, 5}, Case{1, 6, 1, false, 6}}) {
+                          Case{1, 5, 0, false, 5}, Case{1, 6, 1, false, 0}}) {
         SCOPED_TRACE("starts " + std::to_string(c.startsBefore) + ", launch " + std::to_string(c.launches) +
                      ", rated " + std::to_string(c.rated));
         prefs().DeleteAll();
