@@ -1,5 +1,7 @@
 #include "menus/AndroidInApps.h"
 
+#include "ads/AdsManager.h"
+
 #include <optional>
 
 #include "menus/MenuManager.h"
@@ -216,7 +218,7 @@ void AndroidInApps::grantCoins(int coins) {
 void AndroidInApps::grantRemoveAds() {
     GlobalVariables::removeAds = true;
     storeMarker("RemoveAds", GlobalVariables::kRemoveAdsMarker);
-    if (GameObject* ads = engine().Find("AdsManager")) engine().callOnObject(*ads, "HideBanner", Value(false));
+    if (AdsManager* ads = AdsManager::Instance()) ads->HideBanner(false);
     if (GameObject* c = canvas()) greyRemoveAdsButton(*c, shopPrefix(engine().currentSceneName()));
 }
 

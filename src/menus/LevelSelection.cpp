@@ -8,7 +8,6 @@
 
 #include "menus/MainScenePaths.h"
 #include "menus/MenuManager.h"
-#include "menus/NamedServices.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneLookups.h"

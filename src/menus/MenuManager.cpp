@@ -1,4 +1,6 @@
 #include "menus/MenuManager.h"
+#include "menus/AndroidInApps.h"
+#include "menus/Rate.h"
 #include "ads/AdsManager.h"
 #include "ads/StartInterstitial.h"
 #include "promotion/CrosspromotionMenuManager.h"
@@ -6,7 +8,6 @@
 #include "menus/LevelControls.h"
 #include "menus/LevelSelection.h"
 #include "menus/MainScenePaths.h"
-#include "menus/NamedServices.h"
 #include "menus/PopUpPanels.h"
 
 #include <filesystem>
@@ -154,7 +155,7 @@ void MenuManager::enterMainScene() {
     constexpr const char* who = "MenuManager.Start";
     mainSceneLoadCount += 1;
     popupType = 1;
-    named::setPricesForInApps();
+    if (AndroidInApps* store = AndroidInApps::Instance()) store->SetPriceForInApps();
     if (auto* s = sound()) s->Play_MenuMusic();
 
     Levels = engine().Find(paths::kLevelsHolder, who);
@@ -170,7 +171,7 @@ void MenuManager::enterMainScene() {
 
 void MenuManager::enterGamePlayScene() {
     popupType = 0;
-    named::setPricesForInApps();
+    if (AndroidInApps* store = AndroidInApps::Instance()) store->SetPriceForInApps();
     if (auto* s = sound()) s->Play_GameplayMusic();
     hideBanner(true);
 }
@@ -187,18 +188,18 @@ void MenuManager::findHeaders() {
 void MenuManager::mainMenuPopUpDecision() {
     const int alreadyRated = prefs().HasKey(keys::kAlreadyRated) ? prefs().GetInt(keys::kAlreadyRated) : 0;
     auto storeCounter = [](int n) {
-        named::setRateStartCount(n);
+        Rate::appStartedNumber = n;
         prefs().SetInt(keys::kAppStartedNumber, n);
         prefs().Save();
     };
     if (alreadyRated != 0) {
-        const int n = named::rateStartCount();
+        const int n = Rate::appStartedNumber;
         if (n == 2 && !prefs().HasKey(keys::kDoubleCoins)) storeCounter(0);
         else if (n >= 4) storeCounter(0);
         return;
     }
     const int n = prefs().HasKey(keys::kAppStartedNumber) ? prefs().GetInt(keys::kAppStartedNumber) : 0;
-    named::setRateStartCount(n);
+    Rate::appStartedNumber = n;
     logger().debug("appStartedNumber " + std::to_string(n));
     if (n >= 6) {
         storeCounter(0);

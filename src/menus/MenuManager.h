@@ -14,9 +14,9 @@
 // ("ChangeEscapeBool"). The world, mode and level choosers are LevelSelection's (LevelSelection.h);
 // the operations below hand over to it.
 //
-// The ad layer and the promotion views and data are reached typed (MenuAds.cpp, MenuPromotion.cpp);
-// store prices and the rate counter through NamedServices.h. When their object is not in the scene
-// the step is skipped without a fault.
+// The ad layer, the store (AndroidInApps), the rate counter and the promotion views are called typed
+// (MenuAds.cpp, MenuShop.cpp, MenuPromotion.cpp); a service that is not in the run is skipped
+// without a fault.
 //
 // Units: seconds of game time; canvas units for the banner offset. Every reference is a scene
 // object owned by the scene, looked up when the scene starts or at the moment of use.
