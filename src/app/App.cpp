@@ -12,11 +12,14 @@
 #include <system_error>
 
 #include "app/Driver.h"
+#include "app/InstallPaths.h"
+#include "app/SaveFolder.h"
 #include "app/Registration.h"
 #include "platform/core/Clock.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/core/Log.h"
+#include "platform/audio/Synth.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/core/Random.h"
 #include "platform/ui/UiDraw.h"
@@ -80,6 +83,7 @@ int runDesktop(App& app) {
         window.height = o.windowHeight;
     }
     window.fullscreen = o.fullscreen;
+    window.iconFile = (dataDirForThisRun() / "art" / "app" / "icon.svg").string();
     auto noDisplay = [](const std::string& why) {
         std::fprintf(stderr,
                      "griddlehouse: no display to open a window on (%s); use --headless to run without one, or start "
@@ -109,6 +113,9 @@ int runDesktop(App& app) {
     if (!askedDriver && (driver == "offscreen" || driver == "dummy"))
         return noDisplay("only SDL's " + driver + " video driver is available");
     logger().setEcho(true);
+    // Debug lines are for whoever works on the game; a player's terminal shows info and above.
+    logger().setEchoMinimum(o.logDebug ? LogLevel::Debug : LogLevel::Info);
+    logger().setTerminalColours(::isatty(STDERR_FILENO) == 1);
     if (!app.start(window.width, window.height, error, std::make_unique<DesktopDevice>())) {
         std::fprintf(stderr, "griddlehouse: %s\n", error.c_str());
         return 1;
@@ -147,7 +154,9 @@ App::~App() { shutdown(); }
 
 bool App::start(int width, int height, std::string& error, std::unique_ptr<Device> device) {
     EngineConfig config = EngineConfig::defaults();
+    config.dataDir = dataDirForThisRun();
     if (!options_.dataDir.empty()) config.userDir = options_.dataDir;
+    config.cacheDir = cacheDirForThisRun(options_.dataDir, config.userDir);
     config.resourcesOverlay = options_.resources;
     config.screenWidth = width;
     config.screenHeight = height;
@@ -163,10 +172,16 @@ bool App::start(int width, int height, std::string& error, std::unique_ptr<Devic
         return false;
     }
 
+    // The sound library reads its file from the same data folder as everything else.
+    setSoundLibraryFile((config.dataDir / "sounds" / "sounds.xml").string());
+    // Caches once kept beside the saved progress are not read any more; the space goes back.
+    if (config.cacheDir != config.userDir / "cache") forgetOldPictureCache(config.userDir);
+
     engine_ = std::make_unique<Engine>(config);
     if (device) engine_->setDevice(std::move(device));
     // A broken preferences file is set aside and reported by the store; the game starts fresh.
     prefs().open(config.userDir / "prefs.json");
+    pruneBrokenCopies(config.userDir, kBrokenCopiesKept);
     if (options_.seed) gh::random().seed(*options_.seed);
     if (options_.clock) gh::clock().set(*options_.clock);
     registerAllComponents();
@@ -199,6 +214,10 @@ int runApp(int argc, const char* const* argv) {
     }
     if (parsed.outcome == ParseOutcome::Help) {
         std::fputs(usageText().c_str(), stdout);
+        return 0;
+    }
+    if (parsed.outcome == ParseOutcome::Version) {
+        std::fputs(versionText().c_str(), stdout);
         return 0;
     }
     const BackendEntry* backend = chooseBackend(parsed.options);

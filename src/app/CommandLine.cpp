@@ -92,6 +92,10 @@ const FlagSpec kFlags[] = {
      [](AppOptions& o, const std::string&) { o.fullscreen = true; return std::string(); }},
     {"--log-stderr", "", "in driver runs, also echo log lines to stderr",
      [](AppOptions& o, const std::string&) { o.logStderr = true; return std::string(); }},
+    {"--log-debug", "", "also show debug lines on the terminal of a windowed run",
+     [](AppOptions& o, const std::string&) { o.logDebug = true; return std::string(); }},
+    {"--version", "", "print the game's version and exit",
+     [](AppOptions& o, const std::string&) { o.version = true; return std::string(); }},
     {"--help", "", "show this help",
      [](AppOptions& o, const std::string&) { o.help = true; return std::string(); }},
 };
@@ -147,6 +151,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         r.outcome = ParseOutcome::Help;
         return r;
     }
+    if (r.options.version) {
+        r.outcome = ParseOutcome::Version;
+        return r;
+    }
     if (std::string err = checkCombination(r.options); !err.empty()) return fail(err);
     return r;
 }
@@ -169,5 +177,7 @@ std::string usageText() {
     out += "\nExit codes: 0 done, 1 could not start (no display, broken scene), 2 bad command line.\n";
     return out;
 }
+
+std::string versionText() { return std::string("griddlehouse ") + GH_VERSION + "\n"; }
 
 }  // namespace gh

@@ -26,10 +26,12 @@ struct AppOptions {
     int windowWidth = 0, windowHeight = 0;  // --window WxH in pixels (0: the back end's default)
     bool fullscreen = false;
     bool logStderr = false;         // --log-stderr: echo log lines to stderr in driver runs
+    bool logDebug = false;          // --log-debug: the window's terminal also shows debug lines
     bool help = false;              // --help / -h
+    bool version = false;           // --version
 };
 
-enum class ParseOutcome { Run, Help, Error };
+enum class ParseOutcome { Run, Help, Version, Error };
 
 struct ParseResult {
     ParseOutcome outcome = ParseOutcome::Run;
@@ -44,5 +46,7 @@ ParseResult parseCommandLine(int argc, const char* const* argv);
 
 // The --help text, one flag a line.
 std::string usageText();
+// The --version text: the game's name and version, one line.
+std::string versionText();
 
 }  // namespace gh

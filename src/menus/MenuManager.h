@@ -152,6 +152,7 @@ public:
 private:
     void Start() override;
     void Update() override;
+    void OnApplicationFocus(bool focused) override;
 
     void enterMainScene();
     void enterGamePlayScene();
