@@ -336,8 +336,10 @@ bool Driver::Impl::cmdApp(const json& cmd, json& answer, std::string& error) {
     if (event == "pause") engine.applicationPause(true);
     else if (event == "resume") engine.applicationPause(false);
     else if (event == "quit") engine.applicationQuit();
+    else if (event == "blur") engine.applicationFocus(false);
+    else if (event == "focus") engine.applicationFocus(true);
     else {
-        error = "app: event must be pause, resume or quit, not '" + event + "'";
+        error = "app: event must be pause, resume, quit, blur or focus, not '" + event + "'";
         return false;
     }
     answer["paused"] = engine.paused();

@@ -16,6 +16,7 @@
 #include "gameplay/LevelTimer.h"
 #include "gameplay/TipsCollect.h"
 #include "menus/MenuManager.h"
+#include "menus/NamedServices.h"
 #include "menus/PopUpPanels.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
@@ -150,7 +151,7 @@ void ChampionshipPlate::SubmitMeal(LevelGenerator& g) {
     if (g.videoChampAvailable) {
         lookups::setActive(popUpPanel(kVideoPanel, who), true);
     } else {
-        if (!GlobalVariables::removeAds) lookups::callOperation("AdsManager", "ShowBanner", Value(false), who);
+        if (!GlobalVariables::removeAds) named::showBanner(false);
         lookups::setActive(popUpPanel(kJudgesPanel, who), true);
         g.StartSequence(std::string("WaitForJudges"), g.WaitForJudges());
     }
@@ -237,14 +238,14 @@ Sequence ChampionshipPlate::WaitForJudges(LevelGenerator&) {
     co_await wait(LevelGenerator::kJudgesArrivalDelay);
     lookups::playState(popUpPanel(kJudgesPanel, who), "WaitingForJudgesArriving", who);
     co_await wait(LevelGenerator::kJudgesSeconds);
-    lookups::callOperation("AdsManager", "HideBanner", Value(false), who);
+    named::hideBanner(false);
     lookups::playState(popUpPanel(kJudgesPanel, who), "WaitingForJudgesDeparting", who);
 }
 
 void ChampionshipPlate::CloseWatchVideoReview(LevelGenerator& g) {
     constexpr const char* who = "LevelGenerator.CloseWatchVideoReview";
     lookups::playState(popUpPanel(kVideoPanel, who), "WatchVideoDeparting", who);
-    if (!GlobalVariables::removeAds) lookups::callOperation("AdsManager", "ShowBanner", Value(false), who);
+    if (!GlobalVariables::removeAds) named::showBanner(false);
     lookups::setActive(popUpPanel(kJudgesPanel, who), true);
     g.StartSequence(std::string("WaitForJudges"), g.WaitForJudges());
 }
