@@ -153,6 +153,8 @@ private:
     void Start() override;
     void Update() override;
     void OnApplicationFocus(bool focused) override;
+    void tellOfBrokenSave();
+    Sequence returnFromSaveNotice();
 
     void enterMainScene();
     void enterGamePlayScene();
