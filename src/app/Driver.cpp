@@ -339,7 +339,7 @@ bool Driver::Impl::cmdApp(const json& cmd, json& answer, std::string& error) {
     else if (event == "blur") engine.applicationFocus(false);
     else if (event == "focus") engine.applicationFocus(true);
     else {
-        error = "app: event must be pause, resume, quit, blur or focus, not '" + event + "'";
+        error = "app: event must be pause, resume or quit (or blur, focus), not '" + event + "'";
         return false;
     }
     answer["paused"] = engine.paused();
