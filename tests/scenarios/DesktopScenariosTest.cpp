@@ -57,5 +57,49 @@ TEST(DesktopScenarios, AnUnreadableSaveIsToldOnceWithWhereItWasKept) {
     fs::remove(user.string() + ".stderr");
 }
 
+
+Json field(DriverProcess& game, const char* name) {
+    return ok(game, {{"cmd", "field"}, {"path", "LevelGenerator"}, {"component", "LevelGenerator"}, {"name", name}})
+        .value("value", Json());
+}
+
+// While the tips lesson of the first level shows, the slots under its veil take neither a key nor a
+// tap: the level stands still until the player collects the tip or presses the lesson's button.
+TEST(DesktopScenarios, TheTipsLessonKeepsKeysAndTapsFromTheSlotsBelowIt) {
+    const fs::path user = uniqueTempDir("tipslesson");
+    {
+        DriverProcess game(user, {"--seed", "7"}, "Intro", kShippedData);
+        for (const Json& c : {Json{{"cmd", "static"}, {"class", "GlobalVariables"}, {"name", "tutorialPassed"}, {"set", false}},
+                              Json{{"cmd", "static"}, {"class", "GlobalVariables"}, {"name", "GameplayMode"}, {"set", 1}},
+                              Json{{"cmd", "static"}, {"class", "GlobalVariables"}, {"name", "currentLevel"}, {"set", 1}},
+                              Json{{"cmd", "loadScene"}, {"name", "GamePlay"}}, Json{{"cmd", "advance"}, {"seconds", 2.5}},
+                              Json{{"cmd", "tap"}, {"path", "Canvas/PopUps/PopUpGoal/AnimationHolder/Body/ButtonStart"}},
+                              Json{{"cmd", "advance"}, {"seconds", 3}}})
+            ok(game, c);
+        // Serve the first order until its tip brings the lesson.
+        bool lesson = false;
+        for (int step = 0; step < 400 && !(lesson = shown(game, "TipsTutorialHolder/Veil")); ++step) {
+            const Json burger = field(game, "ingredientsList");
+            const int next = field(game, "currentIndexOfIngredient").get<int>();
+            if (field(game, "mainFoodFoodChecked") != true && next < static_cast<int>(burger.size()))
+                ok(game, {{"cmd", "tap"}, {"path", "IngredientsHolder/#" + std::to_string(burger[next].get<int>() - 1) + "/#0"}});
+            else
+                ok(game, {{"cmd", "advance"}, {"frames", 5}});
+        }
+        ASSERT_TRUE(lesson) << "the tips lesson never showed";
+        ok(game, {{"cmd", "advance"}, {"seconds", 1.5}});
+        const Json before = field(game, "currentIndexOfIngredient");
+        ok(game, {{"cmd", "key"}, {"key", "1"}, {"action", "press"}});
+        ok(game, {{"cmd", "advance"}, {"frames", 3}});
+        EXPECT_EQ(field(game, "currentIndexOfIngredient"), before) << "key 1 reached the bun slot under the lesson";
+        const Json tap = ok(game, {{"cmd", "tap"}, {"path", "IngredientsHolder/#0/#0"}});
+        EXPECT_TRUE(tap.value("button", Json()).is_null()) << tap.dump();
+        EXPECT_EQ(field(game, "currentIndexOfIngredient"), before);
+        game.send(Json{{"cmd", "quit"}});
+    }
+    fs::remove_all(user);
+    fs::remove(user.string() + ".stderr");
+}
+
 }  // namespace
 }  // namespace gh::test
