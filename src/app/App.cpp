@@ -18,6 +18,7 @@
 #include "platform/core/Clock.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/core/Log.h"
 #include "platform/audio/Synth.h"
 #include "platform/storage/PreferenceStore.h"
@@ -120,7 +121,11 @@ int runDesktop(App& app) {
         std::fprintf(stderr, "griddlehouse: %s\n", error.c_str());
         return 1;
     }
-    int code = backend.run(app.engine(), [](const Engine& e) { return buildDrawList(e); });
+    int code = backend.run(app.engine(), [&app](const Engine& e) {
+        DrawList list = buildDrawList(e);
+        if (const FocusNavigator* focus = app.focus()) focus->appendRing(list);
+        return list;
+    });
     // Closing the window already sent the quit notification.
     app.shutdown(false);
     return code;
@@ -185,7 +190,13 @@ bool App::start(int width, int height, std::string& error, std::unique_ptr<Devic
     if (options_.seed) gh::random().seed(*options_.seed);
     if (options_.clock) gh::clock().set(*options_.clock);
     registerAllComponents();
-    installEventSystem(*engine_);
+    // Pointer events first, then the keyboard focus, which hit-tests the frame the pointer left.
+    auto events = std::make_shared<EventSystem>(*engine_);
+    focus_ = std::make_shared<FocusNavigator>(*engine_);
+    engine_->setPointerHandler([events, focus = focus_] {
+        events->processPointerEvents();
+        focus->update();
+    });
 
     std::string scene = options_.scene.empty() ? kFirstScene : options_.scene;
     std::int64_t cursor = logger().nextIndex();

@@ -15,6 +15,7 @@ namespace gh {
 
 class Device;
 class Engine;
+class FocusNavigator;
 
 class App {
 public:
@@ -33,6 +34,8 @@ public:
     // `error`) when the game cannot start.
     bool start(int width, int height, std::string& error, std::unique_ptr<Device> device = nullptr);
     Engine& engine() const { return *engine_; }
+    // The keyboard focus over the buttons (null before start()).
+    const FocusNavigator* focus() const { return focus_.get(); }
     // The quit notification (unless the back end already sent it), then the preference store is saved.
     // Only the first call after a successful start() does anything.
     void shutdown(bool notifyQuit = true);
@@ -40,6 +43,7 @@ public:
 private:
     AppOptions options_;
     std::unique_ptr<Engine> engine_;
+    std::shared_ptr<FocusNavigator> focus_;
     bool started_ = false;
     bool shutDown_ = false;
 };

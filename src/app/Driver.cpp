@@ -94,7 +94,7 @@ struct KeyName {
 constexpr KeyName kKeys[] = {
     {"back", Key::Back},   {"escape", Key::Back}, {"backspace", Key::Back}, {"space", Key::Space},
     {"enter", Key::Enter}, {"left", Key::Left},   {"right", Key::Right},     {"up", Key::Up},
-    {"down", Key::Down},   {"1", Key::Num1},      {"2", Key::Num2},          {"3", Key::Num3},
+    {"down", Key::Down},   {"tab", Key::Tab},   {"1", Key::Num1},      {"2", Key::Num2},          {"3", Key::Num3},
     {"4", Key::Num4},      {"5", Key::Num5},      {"6", Key::Num6},          {"7", Key::Num7},
     {"8", Key::Num8},      {"9", Key::Num9},      {"0", Key::Num0},          {"q", Key::Q},
     {"w", Key::W},         {"e", Key::E},         {"r", Key::R},             {"t", Key::T},

@@ -46,6 +46,7 @@ std::optional<Key> keyFor(SDL_Keycode k) {
     case SDLK_UP: return Key::Up;
     case SDLK_DOWN: return Key::Down;
     case SDLK_F11: return Key::F11;
+    case SDLK_TAB: return Key::Tab;
     default: return std::nullopt;
     }
 }
