@@ -59,6 +59,7 @@ int runHeadless(App& app) {
     }
     HeadlessBackend backend(app.engine());
     Driver driver(app.engine(), backend);
+    driver.setFocus(app.focus());
     if (!o.script.empty()) {
         std::ifstream script(o.script);
         if (!script) {

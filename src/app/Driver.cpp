@@ -1,5 +1,7 @@
 #include "app/Driver.h"
 
+#include "platform/ui/FocusNavigator.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -125,6 +127,7 @@ struct Driver::Impl {
     HeadlessBackend& backend;
     bool quit = false;
     std::size_t urlsSeen = 0;
+    const FocusNavigator* focus = nullptr;
 
     static const std::map<std::string, Handler, std::less<>>& commands();
     static std::vector<std::string> commandNames();
@@ -196,6 +199,7 @@ struct Driver::Impl {
     bool cmdDevice(const json& cmd, json& answer, std::string& error);
     bool cmdScreenshot(const json& cmd, json& answer, std::string& error);
     bool cmdQuit(const json& cmd, json& answer, std::string& error);
+    bool cmdFocus(const json& cmd, json& answer, std::string& error);
 
     json treeNode(const GameObject& o, std::int64_t depth) const;
     json describeObject(const GameObject& o) const;
@@ -218,6 +222,7 @@ const std::map<std::string, Driver::Impl::Handler, std::less<>>& Driver::Impl::c
         {"urls", &Impl::cmdUrls},           {"random", &Impl::cmdRandom},
         {"clock", &Impl::cmdClock},         {"screen", &Impl::cmdScreen},
         {"device", &Impl::cmdDevice},       {"quit", &Impl::cmdQuit},
+        {"focus", &Impl::cmdFocus},
     };
     return table;
 }
@@ -800,6 +805,14 @@ bool Driver::Impl::cmdQuit(const json&, json&, std::string&) {
 // --- the session --------------------------------------------------------------------------------------------
 
 Driver::Driver(Engine& engine, HeadlessBackend& backend) : impl_(std::make_unique<Impl>(engine, backend)) {}
+
+void Driver::setFocus(const FocusNavigator* focus) { impl_->focus = focus; }
+
+bool Driver::Impl::cmdFocus(const json&, json& answer, std::string&) {
+    const Button* b = focus ? focus->focused() : nullptr;
+    answer["path"] = b ? json(b->gameObject().path()) : json(nullptr);
+    return true;
+}
 Driver::~Driver() = default;
 
 std::string Driver::handle(std::string_view line) {
