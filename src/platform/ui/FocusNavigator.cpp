@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/device/Device.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -38,9 +39,16 @@ std::vector<GameObject*> activeObjects(const Engine& engine) {
     return out;
 }
 
+// A finger can only reach a centre that is on the screen.
+bool onScreen(Vec2 p) {
+    const Device& d = engine().device();
+    return p.x >= 0 && p.y >= 0 && p.x <= static_cast<float>(d.screenWidth()) && p.y <= static_cast<float>(d.screenHeight());
+}
+
 bool canPress(const Button* b) {
-    return b && b->isActiveAndEnabled() && b->interactable &&
-           buttonAt(b->gameObject().worldCenter()) == &b->gameObject();
+    if (!b || !b->isActiveAndEnabled() || !b->interactable) return false;
+    const Vec2 c = b->gameObject().worldCenter();
+    return onScreen(c) && buttonAt(c) == &b->gameObject();
 }
 
 PixelRect worldRect(const GameObject& obj) {

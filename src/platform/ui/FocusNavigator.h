@@ -1,8 +1,8 @@
 #pragma once
 // FocusNavigator: keyboard focus over the buttons a player could tap, for play without a mouse.
 //
-// A button can take the focus when a tap at its centre would press it: active, enabled, interactable
-// and not covered (EventSystem::buttonAt), so a pop-up keeps the focus on its own buttons exactly as
+// A button can take the focus when a tap at its centre would press it: its centre on the screen,
+// active, enabled, interactable and not covered (EventSystem::buttonAt), so a pop-up keeps the focus on its own buttons exactly as
 // it keeps the finger. Nothing is focused until a navigation key is pressed, so a mouse player never
 // sees a ring.
 //
