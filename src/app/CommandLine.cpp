@@ -128,6 +128,10 @@ const FlagSpec kFlags[] = {
     {"--promotion-server", "URL", "fetch the promotion data from the server at URL (ending in /) in this run",
      applyPromotionServer},
     {"--promotion-check", "URL", "use URL as the promotion's connectivity check in this run", applyPromotionCheck},
+    {"--log-debug", "", "also show debug lines on the terminal of a windowed run",
+     [](AppOptions& o, const std::string&) { o.logDebug = true; return std::string(); }},
+    {"--version", "", "print the game's version and exit",
+     [](AppOptions& o, const std::string&) { o.version = true; return std::string(); }},
     {"--help", "", "show this help",
      [](AppOptions& o, const std::string&) { o.help = true; return std::string(); }},
 };
@@ -183,6 +187,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         r.outcome = ParseOutcome::Help;
         return r;
     }
+    if (r.options.version) {
+        r.outcome = ParseOutcome::Version;
+        return r;
+    }
     if (std::string err = checkCombination(r.options); !err.empty()) return fail(err);
     return r;
 }
@@ -205,5 +213,7 @@ std::string usageText() {
     out += "\nExit codes: 0 done, 1 could not start (no display, broken scene), 2 bad command line.\n";
     return out;
 }
+
+std::string versionText() { return std::string("griddlehouse ") + GH_VERSION + "\n"; }
 
 }  // namespace gh

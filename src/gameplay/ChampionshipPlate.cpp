@@ -36,12 +36,17 @@ using namespace sceneparts;
 
 namespace {
 
-// The banner while the judges decide; "AdsManager" is the scene contract's name for the ad component.
-void showBanner(const char* who) {
-    if (auto* ads = lookups::componentOn<BannerControl>("AdsManager", "banner", who)) ads->ShowBanner(false);
+// The banner while the judges decide, through the ad component on "AdsManager" when the run has one
+// (a run without ads has nothing to show, which is no scene fault).
+BannerControl* banner() {
+    GameObject* ads = engine().Find("AdsManager");
+    return ads ? ads->GetComponent<BannerControl>() : nullptr;
 }
-void hideBanner(const char* who) {
-    if (auto* ads = lookups::componentOn<BannerControl>("AdsManager", "banner", who)) ads->HideBanner(false);
+void showBanner() {
+    if (BannerControl* b = banner()) b->ShowBanner(false);
+}
+void hideBanner() {
+    if (BannerControl* b = banner()) b->HideBanner(false);
 }
 
 constexpr std::array<const char*, 3> kPlaceHolders{"FirstPlaceHolder", "SecondPlaceHolder", "ThirdPlaceHolder"};
@@ -160,7 +165,7 @@ void ChampionshipPlate::SubmitMeal(LevelGenerator& g) {
     if (g.videoChampAvailable) {
         lookups::setActive(popUpPanel(kVideoPanel, who), true);
     } else {
-        if (!GlobalVariables::removeAds) showBanner(who);
+        if (!GlobalVariables::removeAds) showBanner();
         lookups::setActive(popUpPanel(kJudgesPanel, who), true);
         g.StartSequence(std::string("WaitForJudges"), g.WaitForJudges());
     }
@@ -247,14 +252,14 @@ Sequence ChampionshipPlate::WaitForJudges(LevelGenerator&) {
     co_await wait(LevelGenerator::kJudgesArrivalDelay);
     lookups::playState(popUpPanel(kJudgesPanel, who), "WaitingForJudgesArriving", who);
     co_await wait(LevelGenerator::kJudgesSeconds);
-    hideBanner(who);
+    hideBanner();
     lookups::playState(popUpPanel(kJudgesPanel, who), "WaitingForJudgesDeparting", who);
 }
 
 void ChampionshipPlate::CloseWatchVideoReview(LevelGenerator& g) {
     constexpr const char* who = "LevelGenerator.CloseWatchVideoReview";
     lookups::playState(popUpPanel(kVideoPanel, who), "WatchVideoDeparting", who);
-    if (!GlobalVariables::removeAds) showBanner(who);
+    if (!GlobalVariables::removeAds) showBanner();
     lookups::setActive(popUpPanel(kJudgesPanel, who), true);
     g.StartSequence(std::string("WaitForJudges"), g.WaitForJudges());
 }

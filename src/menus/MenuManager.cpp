@@ -149,6 +149,7 @@ void MenuManager::Start() {
         else engine().sceneFault("MenuManager.Start", "no currentMenu set on '" + gameObject().path() + "'");
     }
     if (scene == kMainScene && GlobalVariables::numberOfStart >= 2) mainMenuPopUpDecision();
+    if (scene == kMainScene) tellOfBrokenSave();
 }
 
 void MenuManager::enterMainScene() {

@@ -157,6 +157,9 @@ public:
 private:
     void Start() override;
     void Update() override;
+    void OnApplicationFocus(bool focused) override;
+    void tellOfBrokenSave();
+    Sequence returnFromSaveNotice();
 
     void enterMainScene();
     void enterGamePlayScene();

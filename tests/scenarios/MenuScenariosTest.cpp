@@ -634,6 +634,50 @@ TEST(MenuScenarios, TheBackKeyPausesACareerLevelAndResumesIt) {
     EXPECT_EQ(run.faults(), std::vector<std::string>{});
 }
 
+// Switching to another window in the middle of a level pauses it as Back would; coming back leaves it
+// paused until the player resumes it. Off a running level (the title menu, the pause pop-up itself)
+// losing the focus changes nothing.
+TEST(MenuScenarios, LosingTheWindowFocusPausesARunningLevelAndComingBackResumesNothing) {
+    Seed seed;
+    seed.worlds[0] = starredWorld({2});
+    GameRun run(seed);
+    startAtMainScene(run);
+    auto focus = [&](const char* event) {
+        run.send({{"cmd", "app"}, {"event", event}});
+        run.frames(1);
+    };
+    focus("blur");
+    focus("focus");
+    EXPECT_EQ(run.popupType(), 1) << "the title menu stays as it was";
+    openLevelChooser(run);
+    run.seconds(1.0);
+    run.tap(levelButton(2));
+    ASSERT_TRUE(run.reachScene("GamePlay", 6.0)) << run.scene();
+    ASSERT_TRUE(run.until([&] { return run.shown(kGoalStart); }, 5.0));
+    run.seconds(1.0);
+    run.tap(kGoalStart);
+    ASSERT_TRUE(run.until([&] { return run.staticField("LevelGenerator", "gameActive") == true; }, 5.0));
+    run.seconds(2.0);
+    ASSERT_EQ(run.popupType(), 1);
+
+    focus("blur");
+    EXPECT_EQ(run.popupType(), 2);
+    EXPECT_EQ(run.field("LevelTimer", "LevelTimer", "isPause"), true);
+    EXPECT_EQ(run.staticField("LevelGenerator", "gameActive"), false);
+    run.seconds(2.0);
+    focus("focus");
+    focus("blur");  // a second switch while paused must not close the pop-up
+    run.seconds(2.0);
+    EXPECT_EQ(run.popupType(), 2);
+    EXPECT_TRUE(run.shown(kPausePanel));
+    EXPECT_EQ(run.staticField("LevelGenerator", "gameActive"), false) << "coming back resumes nothing";
+
+    run.backKey();
+    EXPECT_EQ(run.popupType(), 1);
+    EXPECT_EQ(run.staticField("LevelGenerator", "gameActive"), true);
+    EXPECT_EQ(run.faults(), std::vector<std::string>{});
+}
+
 
 // No order of Back, pause and resume around the start and the leaving of a level leaves it running
 // behind the pause pop-up or carries a running flag into the next level (which then never shows its

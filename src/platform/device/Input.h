@@ -15,10 +15,10 @@
 namespace gh {
 
 enum class Key { Back, Space, Enter, Left, Right, Up, Down, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9, Num0,
-                 Q, W, E, R, T, Y, U, I, O, P, A, S, D, F, G, H, J, K, L, Z, X, C, V, B, N, M, F11 };
+                 Q, W, E, R, T, Y, U, I, O, P, A, S, D, F, G, H, J, K, L, Z, X, C, V, B, N, M, F11, Tab };
 
 // Key names as scene data and the driver write them: "Back", "Space", "Enter", "Left", "Right", "Up",
-// "Down", "F11", "0".."9", and the letters of the enumeration ("Q", "A", …).
+// "Down", "F11", "Tab", "0".."9", and the letters of the enumeration ("Q", "A", …).
 std::optional<Key> keyFromName(std::string_view name);
 std::string keyName(Key key);
 

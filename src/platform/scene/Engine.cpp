@@ -114,7 +114,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     device_->setScreenSize(config_.screenWidth, config_.screenHeight);
     mixer_ = std::make_unique<AudioMixer>();
     pictures_ = std::make_unique<PictureLibrary>();
-    pictures_->open(config_.dataDir / "art", config_.userDir / "cache" / "pictures");
+    std::filesystem::path cache = config_.cacheDir.empty() ? config_.userDir / "cache" : config_.cacheDir;
+    pictures_->open(config_.dataDir / "art", cache / "pictures");
     prefabs_ = std::make_unique<Prefabs>(config_.dataDir / "prefabs");
 }
 
@@ -563,6 +564,13 @@ void Engine::applicationPause(bool paused) {
     collectLive(live);
     for (auto& r : live)
         if (Component* c = r.get()) c->runApplicationPause(paused);
+}
+
+void Engine::applicationFocus(bool focused) {
+    std::vector<Ref<Component>> live;
+    collectLive(live);
+    for (auto& r : live)
+        if (Component* c = r.get()) c->runApplicationFocus(focused);
 }
 
 void Engine::applicationQuit() {

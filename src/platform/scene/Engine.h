@@ -42,7 +42,8 @@ class Prefabs;
 struct EngineConfig {
     std::filesystem::path dataDir;            // data/: scenes/, prefabs/, anim/, Resources/, art/, sounds/
     std::filesystem::path resourcesOverlay;   // optional folder laid over data/Resources
-    std::filesystem::path userDir;            // preference store and caches
+    std::filesystem::path userDir;            // preference store
+    std::filesystem::path cacheDir;           // caches that can be drawn again (empty: userDir/cache)
     int screenWidth = 1920, screenHeight = 1080;  // pixels
     static EngineConfig defaults();           // data from GH_DATA_DIR or the build's data folder
 };
@@ -118,6 +119,8 @@ public:
 
     // --- notifications and messages ---
     void applicationPause(bool paused);
+    // The window lost (false) or regained (true) the keyboard focus while on screen.
+    void applicationFocus(bool focused);
     void applicationQuit();
     bool paused() const { return appPaused_; }
     // A platform message to a scene object by name: runs the operation on every component of that
