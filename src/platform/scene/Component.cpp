@@ -31,6 +31,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    detail::noteSceneChange();
     if (!object_ || !object_->scene() || !object_->activeInHierarchy() || state_ == State::Destroyed) return;
     if (enabled) {
         runAwake();

@@ -32,6 +32,13 @@ class AudioMixer;
 class PictureLibrary;
 class Prefabs;
 
+namespace detail {
+// Called by the scene tree whenever something changes that decides which components a frame runs:
+// an object activated, deactivated, moved, added or destroyed, a component added, enabled or
+// disabled, a root added, moved or taken. The engine keeps its frame lists until then.
+void noteSceneChange() noexcept;
+}  // namespace detail
+
 struct EngineConfig {
     std::filesystem::path dataDir;            // data/: scenes/, prefabs/, anim/, Resources/, art/, sounds/
     std::filesystem::path resourcesOverlay;   // optional folder laid over data/Resources
@@ -141,6 +148,13 @@ private:
     void activateScene(Scene& scene);
     void startPending();
     void collectLive(std::vector<Ref<Component>>& out) const;
+    void collectAll(std::vector<Ref<Component>>& out) const;
+    // The frame's lists, rebuilt only when the tree changed since they were made.
+    void refreshLive();
+    void refreshAll();
+    // True while nothing changed since the live list was made: every entry is then known active
+    // and enabled, and the walk up each object's parents can be skipped.
+    bool liveIsFresh() const { return liveVersion_ == structureVersion_; }
     void freeDestroyed();
     void fireSceneLoaded();
     GameObject* placeNew(std::unique_ptr<GameObject> tree, GameObject* parent);
@@ -165,6 +179,14 @@ private:
     std::unique_ptr<AudioMixer> mixer_;
     std::unique_ptr<PictureLibrary> pictures_;
     std::unique_ptr<Prefabs> prefabs_;
+
+    friend void detail::noteSceneChange() noexcept;
+    std::uint64_t structureVersion_ = 1;
+    std::vector<Ref<Component>> live_;   // active and enabled components, tree order
+    std::uint64_t liveVersion_ = 0;
+    std::vector<Ref<Component>> all_;    // every component of an object not destroyed, tree order
+    std::uint64_t allVersion_ = 0;
+    bool inFrame_ = false;
 };
 
 // The running engine (asserts one exists).

@@ -54,6 +54,7 @@ void GameObject::SetActive(bool active) {
     if (active_ == active) return;
     bool was = activeInHierarchy();
     active_ = active;
+    detail::noteSceneChange();
     propagateActive(was);
 }
 
@@ -124,9 +125,11 @@ void GameObject::setSiblingIndex(int index) {
     v.erase(it);
     index = std::clamp(index, 0, static_cast<int>(v.size()));
     v.insert(v.begin() + index, std::move(self));
+    detail::noteSceneChange();
 }
 
 void GameObject::setSceneRecursive(Scene* s) {
+    detail::noteSceneChange();
     scene_ = s;
     for (auto& c : children_) c->setSceneRecursive(s);
 }
@@ -151,6 +154,7 @@ void GameObject::setParent(GameObject* newParent) {
         parent_ = newParent;
         setSceneRecursive(newParent->scene_);
         newParent->children_.push_back(std::move(self));
+        detail::noteSceneChange();
     } else {
         parent_ = nullptr;
         Scene* target = scene_ ? scene_ : (Engine::exists() ? engine().currentScene() : nullptr);
@@ -268,6 +272,7 @@ Component* GameObject::componentByType(std::string_view typeName) const {
 void GameObject::attachComponent(std::unique_ptr<Component> c) {
     c->object_ = this;
     components_.push_back(std::move(c));
+    detail::noteSceneChange();
 }
 
 Component* GameObject::addComponent(const TypeInfo& type) {
@@ -284,6 +289,7 @@ Component* GameObject::addComponent(const TypeInfo& type) {
 
 void GameObject::markDestroyed() {
     if (destroyed_) return;
+    detail::noteSceneChange();
     for (auto& c : children_) c->markDestroyed();
     for (auto& c : components_) {
         c->runDisable();
@@ -291,6 +297,7 @@ void GameObject::markDestroyed() {
     }
     destroyed_ = true;
     lifetime_.end();
+    detail::noteSceneChange();
 }
 
 }  // namespace gh
