@@ -50,6 +50,7 @@ public:
     // Engine: start of a frame. Key edges of this frame; pointer events handed out in order.
     void beginFrame();
     std::deque<PointerEvent> takePointerEvents();
+    bool pointerEventsPending() const { return !pointerQueue_.empty(); }
     bool pointerHeld() const { return pointerHeld_; }
     Vec2 pointerPosition() const { return pointerPos_; }
     void notePointer(const PointerEvent& e);

@@ -64,9 +64,27 @@ void GameObject::propagateActive(bool wasActive) {
     if (now == wasActive) return;
     bool live = scene_ != nullptr && Engine::exists();
     if (!live) return;
-    // Collect first: handlers may change the tree.
-    std::vector<GameObject*> subtree;
-    std::vector<GameObject*> stack{this};
+    // Collect first: handlers may change the tree. The lists are kept per nesting depth (a handler
+    // may activate another object), so that an animation blinking an object allocates nothing.
+    struct Scratch {
+        std::vector<GameObject*> subtree, stack;
+        std::vector<Ref<Component>> comps;
+    };
+    static thread_local std::vector<std::unique_ptr<Scratch>> pool;
+    static thread_local std::size_t depth = 0;
+    if (pool.size() <= depth) pool.push_back(std::make_unique<Scratch>());
+    Scratch& scratch = *pool[depth];
+    struct Nest {
+        std::size_t& d;
+        explicit Nest(std::size_t& d) : d(d) { ++d; }
+        ~Nest() { --d; }
+    } nest(depth);
+    std::vector<GameObject*>& subtree = scratch.subtree;
+    std::vector<GameObject*>& stack = scratch.stack;
+    std::vector<Ref<Component>>& comps = scratch.comps;
+    subtree.clear();
+    stack.assign(1, this);
+    comps.clear();
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
@@ -74,7 +92,6 @@ void GameObject::propagateActive(bool wasActive) {
         subtree.push_back(o);
         for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
     }
-    std::vector<Ref<Component>> comps;
     for (GameObject* o : subtree)
         for (auto& c : o->components_) comps.emplace_back(c.get());
     for (auto& r : comps) {
@@ -89,6 +106,7 @@ void GameObject::propagateActive(bool wasActive) {
             c->runDisable();
         }
     }
+    comps.clear();  // no watch on a component outlives the call
 }
 
 GameObject* GameObject::childAtOrNull(int index) const {
