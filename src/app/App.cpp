@@ -11,7 +11,11 @@
 #include <string_view>
 #include <system_error>
 
+#include "ads/AdsManager.h"
 #include "app/Driver.h"
+#include "gameplay/LevelGenerator.h"
+#include "platform/local/AdLocalNetworks.h"
+#include "platform/local/AdOverlay.h"
 #include "app/Registration.h"
 #include "platform/core/Clock.h"
 #include "platform/scene/Engine.h"
@@ -171,6 +175,7 @@ bool App::start(int width, int height, std::string& error, std::unique_ptr<Devic
     if (options_.clock) gh::clock().set(*options_.clock);
     registerAllComponents();
     installEventSystem(*engine_);
+    startAds();
 
     std::string scene = options_.scene.empty() ? kFirstScene : options_.scene;
     std::int64_t cursor = logger().nextIndex();
@@ -180,8 +185,19 @@ bool App::start(int width, int height, std::string& error, std::unique_ptr<Devic
             if (line.level == LogLevel::Error) error = line.text;
         return false;
     }
+    if (ads_) AdOverlay::create();
     started_ = true;
     return true;
+}
+
+// The local ad networks, from the deployment settings and the --ads flag. No full-screen ad opens
+// while a level's clock runs.
+void App::startAds() {
+    AdsManager::fullScreenBlocked = [] { return LevelGenerator::gameActive; };
+    if (options_.adsOff) return;
+    AdSettings settings = AdSettings::read(engine_->dataPath("settings/ads.xml"));
+    if (options_.adFill) settings.primary.fill = settings.video.fill = *options_.adFill;
+    ads_ = std::make_unique<LocalAdService>(std::move(settings));
 }
 
 void App::shutdown(bool notifyQuit) {

@@ -15,6 +15,7 @@ namespace gh {
 
 class Device;
 class Engine;
+class LocalAdService;
 
 class App {
 public:
@@ -38,7 +39,10 @@ public:
     void shutdown(bool notifyQuit = true);
 
 private:
+    void startAds();
+
     AppOptions options_;
+    std::unique_ptr<LocalAdService> ads_;  // outlives the engine: the scene's ad objects refer to it
     std::unique_ptr<Engine> engine_;
     bool started_ = false;
     bool shutDown_ = false;

@@ -25,6 +25,24 @@ std::string applySeed(AppOptions& o, const std::string& v) {
     return "";
 }
 
+// "off": the run has no ad networks; "on": both always fill; a number 0..1: both fill that share.
+std::string applyAds(AppOptions& o, const std::string& v) {
+    if (v == "off") {
+        o.adsOff = true;
+        return "";
+    }
+    if (v == "on") {
+        o.adFill = 1.0;
+        return "";
+    }
+    double fill = -1;
+    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), fill);
+    if (v.empty() || ec != std::errc() || end != v.data() + v.size() || fill < 0 || fill > 1)
+        return "--ads: expected off, on or a fill between 0 and 1: '" + v + "'";
+    o.adFill = fill;
+    return "";
+}
+
 std::string applyClock(AppOptions& o, const std::string& v) {
     auto t = parseDateTime(v);
     if (!t) return "--clock: not a local date-time: '" + v + "' (expected YYYY-MM-DDTHH:MM:SS, e.g. 2026-12-23T10:00:00)";
@@ -84,6 +102,7 @@ const FlagSpec kFlags[] = {
     {"--data-dir", "DIR", "keep the saved progress and caches in DIR (default: XDG data home/griddlehouse)",
      applyDataDir},
     {"--seed", "N", "seed the random source with N for a reproducible run", applySeed},
+    {"--ads", "MODE", "ad networks: off (none), on (always fill) or the fill of both, 0..1", applyAds},
     {"--scene", "NAME", "start in scene NAME instead of the first scene", applyScene},
     {"--clock", "DATETIME", "set the local clock, e.g. 2026-12-23T10:00:00; it then runs with game time", applyClock},
     {"--resources", "DIR", "lay the folder DIR over data/Resources for this run", applyResources},

@@ -25,6 +25,8 @@ struct AppOptions {
     std::filesystem::path resources;  // --resources: folder laid over data/Resources for this run
     int windowWidth = 0, windowHeight = 0;  // --window WxH in pixels (0: the back end's default)
     bool fullscreen = false;
+    bool adsOff = false;            // --ads off: no ad networks this run
+    std::optional<double> adFill;   // --ads on|FILL: the fill of both networks (else the settings')
     bool logStderr = false;         // --log-stderr: echo log lines to stderr in driver runs
     bool help = false;              // --help / -h
 };

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/DriverAdsCommands.h"
 #include "app/DriverArgs.h"
 #include "app/JsonValue.h"
 #include "platform/anim/Animator.h"
@@ -127,6 +128,7 @@ struct Driver::Impl {
     std::size_t urlsSeen = 0;
 
     static const std::map<std::string, Handler, std::less<>>& commands();
+    bool cmdAds(const json& cmd, json& answer, std::string& error) { return driverAdsCommand(cmd, answer, error); }
     static std::vector<std::string> commandNames();
 
     GameObject* object(const json& cmd, const char* key, std::string& error) const {
@@ -218,6 +220,7 @@ const std::map<std::string, Driver::Impl::Handler, std::less<>>& Driver::Impl::c
         {"urls", &Impl::cmdUrls},           {"random", &Impl::cmdRandom},
         {"clock", &Impl::cmdClock},         {"screen", &Impl::cmdScreen},
         {"device", &Impl::cmdDevice},       {"quit", &Impl::cmdQuit},
+        {"ads", &Impl::cmdAds},
     };
     return table;
 }

@@ -1,5 +1,6 @@
 #include "app/Registration.h"
 
+#include "ads/AdsComponents.h"
 #include "gameplay/CharacterComponents.h"
 #include "gameplay/CustomerComponents.h"
 #include "gameplay/GameplayComponents.h"
@@ -32,6 +33,7 @@ void registerAllComponents() {
     registerGameplayComponents();
     registerMenuComponents();
     registerSoundComponents();
+    registerAdsComponents();
     registerAnimEventComponents();
     registerFlowComponents();
     registerGalleryComponents();

@@ -372,36 +372,9 @@ void MenuManager::PlayPowerUpSound() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Ads and addresses
-
-void MenuManager::ShowInterstitial() {
-    if (!GlobalVariables::removeAds) named::showInterstitial();
-}
-
-void MenuManager::ShowVideoReward(int) { named::showVideoReward(); }
-
-void MenuManager::VideoRewardAvailable(int) { named::isVideoRewardAvailable(); }
-
-void MenuManager::ShowBanner(int) {
-    if (!GlobalVariables::removeAds) named::showBanner(false);
-}
-
-void MenuManager::BannerSet() {
-    if (GlobalVariables::removeAds) named::hideBanner(false);
-    else named::showBanner(false);
-}
-
-void MenuManager::RegulateBannerHeight() {
-    const float h = named::bannerHeight();
-    for (const Ref<GameObject>& header : {worldSelectHeader, levelSelectHeader, shopHeader})
-        if (header) header->setAnchoredPosition({0.f, -h});
-}
+// Addresses (the ad wrappers are in MenuAds.cpp)
 
 void MenuManager::OpenURL(std::string url) { engine().device().OpenURL(url); }
-
-void MenuManager::OpenPrivacyPolicy() {
-    if (const std::optional<std::string> link = named::privacyPolicyLink()) engine().device().OpenURL(*link);
-}
 
 void MenuManager::ShowMessage(std::string message) { logger().debug(message); }
 

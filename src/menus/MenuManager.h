@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ads/BannerHeightReceiver.h"
 #include "ads/RewardReceiver.h"
 #include "menus/MainScenePaths.h"
 #include "menus/Menu.h"
@@ -39,7 +40,7 @@ template <class T>
 class Binder;
 struct BackKeyRow;
 
-class MenuManager final : public Component, public RewardReceiver {
+class MenuManager final : public Component, public RewardReceiver, public BannerHeightReceiver {
 public:
     static void describe(Binder<MenuManager>& b);
 
@@ -127,13 +128,13 @@ public:
     void PlaySideFoodSound();
     void PlayPowerUpSound();
 
-    // --- ads (the int arguments are ignored) ---
+    // --- ads (MenuAds.cpp; the int arguments are ignored) ---
     void ShowInterstitial();
     void ShowVideoReward(int ID);
     void VideoRewardAvailable(int ID);
     void ShowBanner(int ID);
     void BannerSet();
-    void RegulateBannerHeight();
+    void RegulateBannerHeight() override;
     void InterstitialAvailable() {}
     void ShowStartInterstitial() {}
     void ShowSpecialOffer() {}

@@ -1,5 +1,6 @@
 #pragma once
 // The component types the menus and the layers below them register: what a menus test's scene may name.
+#include "ads/AdsComponents.h"
 #include "menus/MenuComponents.h"
 #include "platform/anim/AnimationComponents.h"
 #include "platform/scene/EngineComponents.h"
@@ -19,6 +20,7 @@ inline void registerMenuLayerComponents() {
     registerSoundComponents();
     registerProgressComponents();
     registerLevelComponents();
+    registerAdsComponents();
     registerMenuComponents();
 }
 

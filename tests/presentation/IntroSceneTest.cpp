@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "ads/AdsComponents.h"
 #include "platform/ui/Button.h"
 #include "platform/scene/Camera.h"
 #include "platform/ui/Image.h"
@@ -23,6 +24,7 @@ protected:
     IntroSceneTest() {
         registerProgressComponents();
         registerFlowComponents();
+        registerAdsComponents();
     }
     void loadIntro() {
         ASSERT_TRUE(engine->loadSceneNow("Intro"));

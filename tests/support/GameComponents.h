@@ -4,6 +4,7 @@
 #include "gameplay/CharacterComponents.h"
 #include "gameplay/CustomerComponents.h"
 #include "gameplay/GameplayComponents.h"
+#include "ads/AdsComponents.h"
 #include "menus/MenuComponents.h"
 #include "platform/anim/AnimationComponents.h"
 #include "platform/scene/EngineComponents.h"
@@ -26,6 +27,7 @@ inline void registerGameComponents() {
     registerSoundComponents();
     registerProgressComponents();
     registerLevelComponents();
+    registerAdsComponents();
     registerMenuComponents();
     registerCharacterComponents();
     registerCustomerComponents();
