@@ -38,6 +38,7 @@ public:
     bool GetKeyDown(Key k) const { return down_.count(k) != 0; }
     bool GetKeyUp(Key k) const { return up_.count(k) != 0; }
     bool GetKey(Key k) const { return held_.count(k) != 0; }
+    bool anyKeyDown() const { return !down_.empty(); }
 
     // A platform overlay drawn over the game (a purchase sheet, a full-screen ad) takes the keys
     // before the game does, as a phone's system dialog would: each key edge of a frame goes to the

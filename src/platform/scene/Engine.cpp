@@ -197,28 +197,30 @@ void Engine::runFrame(float dt) {
     // The lists are snapshots: what a component adds, enables or activates during a step runs
     // from the next snapshot on, exactly as if the list had been built afresh there.
     refreshLive();
-    for (auto& r : live_)
-        if (Component* c = r.get(); c && c->state() == Component::State::Started && (liveIsFresh() || c->isActiveAndEnabled()))
+    for (const auto& e : live_)
+        if (Component* c = e.get(liveIsFresh());
+            c && c->state() == Component::State::Started && (liveIsFresh() || c->isActiveAndEnabled()))
             c->runUpdate();
 
     // Delayed calls run whatever the object's activity; they end with the object.
     refreshAll();
-    for (auto& r : all_)
-        if (Component* c = r.get(); c && !c->invokes_.empty()) c->stepInvokes(time_);
-    for (auto& r : all_)
-        if (Component* c = r.get(); c && c->runningSequenceCount() > 0) c->stepSequences();
+    for (const auto& e : all_)
+        if (Component* c = e.get(allIsFresh()); c && !c->invokes_.empty()) c->stepInvokes(time_);
+    for (const auto& e : all_)
+        if (Component* c = e.get(allIsFresh()); c && c->runningSequenceCount() > 0) c->stepSequences();
 
     refreshLive();
-    for (auto& r : live_)
-        if (Component* c = r.get(); c && c->state() == Component::State::Started && (liveIsFresh() || c->isActiveAndEnabled()))
+    for (const auto& e : live_)
+        if (Component* c = e.get(liveIsFresh());
+            c && c->state() == Component::State::Started && (liveIsFresh() || c->isActiveAndEnabled()))
             c->runLateUpdate();
 
     if (drawHook_) drawHook_();
 
     phase_ = FramePhase::EndOfFrame;
     // The list made before the delayed calls, as ever: what was added since waits for next frame.
-    for (auto& r : all_)
-        if (Component* c = r.get(); c && c->runningSequenceCount() > 0) c->stepSequences();
+    for (const auto& e : all_)
+        if (Component* c = e.get(allIsFresh()); c && c->runningSequenceCount() > 0) c->stepSequences();
     phase_ = FramePhase::Sequences;
 
     freeDestroyed();
@@ -231,45 +233,52 @@ void Engine::runFrame(float dt) {
 void Engine::startPending() {
     // Components made live by a Start wait for the next frame's pass (the list is a snapshot).
     refreshLive();
-    for (auto& r : live_)
-        if (Component* c = r.get(); c && c->wantsStart() && (liveIsFresh() || c->isActiveAndEnabled())) c->runStart();
+    for (const auto& e : live_)
+        if (Component* c = e.get(liveIsFresh()); c && c->wantsStart() && (liveIsFresh() || c->isActiveAndEnabled()))
+            c->runStart();
+}
+
+template <class Add>
+void Engine::visitLive(Add add) const {
+    auto visit = [&](auto& self, GameObject& o) -> void {
+        if (o.destroyed() || !o.activeSelf()) return;
+        for (auto& c : o.components())
+            if (c->enabled()) add(c.get());
+        for (size_t i = 0; i < o.children().size(); ++i) self(self, *o.children()[i]);
+    };
+    for (auto* s : {current_.get(), persistent_.get()})
+        if (s)
+            for (size_t i = 0; i < s->roots().size(); ++i) visit(visit, *s->roots()[i]);
+}
+
+template <class Add>
+void Engine::visitAll(Add add) const {
+    auto visit = [&](auto& self, GameObject& o) -> void {
+        if (!o.destroyed())
+            for (auto& c : o.components()) add(c.get());
+        for (size_t i = 0; i < o.children().size(); ++i) self(self, *o.children()[i]);
+    };
+    for (auto* s : {current_.get(), persistent_.get()})
+        if (s)
+            for (size_t i = 0; i < s->roots().size(); ++i) visit(visit, *s->roots()[i]);
 }
 
 void Engine::refreshLive() {
     if (liveVersion_ == structureVersion_) return;
     live_.clear();
-    collectLive(live_);
+    visitLive([&](Component* c) { live_.push_back(FrameEntry{c, Ref<Component>(c)}); });
     liveVersion_ = structureVersion_;
 }
 
 void Engine::refreshAll() {
     if (allVersion_ == structureVersion_) return;
     all_.clear();
-    collectAll(all_);
+    visitAll([&](Component* c) { all_.push_back(FrameEntry{c, Ref<Component>(c)}); });
     allVersion_ = structureVersion_;
 }
 
 void Engine::collectLive(std::vector<Ref<Component>>& out) const {
-    auto visit = [&](auto& self, GameObject& o) -> void {
-        if (o.destroyed() || !o.activeSelf()) return;
-        for (auto& c : o.components())
-            if (c->enabled()) out.emplace_back(c.get());
-        for (size_t i = 0; i < o.children().size(); ++i) self(self, *o.children()[i]);
-    };
-    for (auto* s : {current_.get(), persistent_.get()})
-        if (s)
-            for (size_t i = 0; i < s->roots().size(); ++i) visit(visit, *s->roots()[i]);
-}
-
-void Engine::collectAll(std::vector<Ref<Component>>& out) const {
-    auto visit = [&](auto& self, GameObject& o) -> void {
-        if (!o.destroyed())
-            for (auto& c : o.components()) out.emplace_back(c.get());
-        for (size_t i = 0; i < o.children().size(); ++i) self(self, *o.children()[i]);
-    };
-    for (auto* s : {current_.get(), persistent_.get()})
-        if (s)
-            for (size_t i = 0; i < s->roots().size(); ++i) visit(visit, *s->roots()[i]);
+    visitLive([&](Component* c) { out.emplace_back(c); });
 }
 
 void Engine::freeDestroyed() {

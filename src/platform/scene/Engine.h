@@ -163,13 +163,24 @@ private:
     void activateScene(Scene& scene);
     void startPending();
     void collectLive(std::vector<Ref<Component>>& out) const;
-    void collectAll(std::vector<Ref<Component>>& out) const;
+    template <class Add>
+    void visitLive(Add add) const;
+    template <class Add>
+    void visitAll(Add add) const;
     // The frame's lists, rebuilt only when the tree changed since they were made.
     void refreshLive();
     void refreshAll();
     // True while nothing changed since the live list was made: every entry is then known active
     // and enabled, and the walk up each object's parents can be skipped.
     bool liveIsFresh() const { return liveVersion_ == structureVersion_; }
+    bool allIsFresh() const { return allVersion_ == structureVersion_; }
+    // A component of a frame list. While the list is fresh nothing was destroyed since it was made,
+    // so the plain pointer is good; after a change the watch says whether the component still lives.
+    struct FrameEntry {
+        Component* raw;
+        Ref<Component> ref;
+        Component* get(bool fresh) const { return fresh ? raw : ref.get(); }
+    };
     void freeDestroyed();
     void fireSceneLoaded();
     // Returns tree's root once placed under parent (or the current scene); never null.
@@ -198,9 +209,9 @@ private:
 
     friend void detail::noteSceneChange() noexcept;
     std::uint64_t structureVersion_ = 1;
-    std::vector<Ref<Component>> live_;   // active and enabled components, tree order
+    std::vector<FrameEntry> live_;   // active and enabled components, tree order
     std::uint64_t liveVersion_ = 0;
-    std::vector<Ref<Component>> all_;    // every component of an object not destroyed, tree order
+    std::vector<FrameEntry> all_;    // every component of an object not destroyed, tree order
     std::uint64_t allVersion_ = 0;
     bool inFrame_ = false;
 };
