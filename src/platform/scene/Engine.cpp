@@ -231,11 +231,16 @@ void Engine::runFrame(float dt) {
 }
 
 void Engine::startPending() {
+    // A component comes to want its Start only by waking, and it wakes only through a change that
+    // the tree reports; after a pass over an unchanged tree every live component has started.
+    if (startsDoneVersion_ == structureVersion_) return;
     // Components made live by a Start wait for the next frame's pass (the list is a snapshot).
     refreshLive();
+    const std::uint64_t version = structureVersion_;
     for (const auto& e : live_)
         if (Component* c = e.get(liveIsFresh()); c && c->wantsStart() && (liveIsFresh() || c->isActiveAndEnabled()))
             c->runStart();
+    if (structureVersion_ == version) startsDoneVersion_ = version;
 }
 
 template <class Add>

@@ -213,6 +213,7 @@ private:
     std::uint64_t liveVersion_ = 0;
     std::vector<FrameEntry> all_;    // every component of an object not destroyed, tree order
     std::uint64_t allVersion_ = 0;
+    std::uint64_t startsDoneVersion_ = 0;  // the tree as it was when no live component wanted Start
     bool inFrame_ = false;
 };
 
