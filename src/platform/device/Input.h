@@ -38,6 +38,7 @@ public:
     bool GetKeyDown(Key k) const { return down_.count(k) != 0; }
     bool GetKeyUp(Key k) const { return up_.count(k) != 0; }
     bool GetKey(Key k) const { return held_.count(k) != 0; }
+    bool anyKeyDown() const { return !down_.empty(); }
 
     // A platform overlay drawn over the game (a purchase sheet, a full-screen ad) takes the keys
     // before the game does, as a phone's system dialog would: each key edge of a frame goes to the
@@ -50,6 +51,7 @@ public:
     // Engine: start of a frame. Key edges of this frame; pointer events handed out in order.
     void beginFrame();
     std::deque<PointerEvent> takePointerEvents();
+    bool pointerEventsPending() const { return !pointerQueue_.empty(); }
     bool pointerHeld() const { return pointerHeld_; }
     Vec2 pointerPosition() const { return pointerPos_; }
     void notePointer(const PointerEvent& e);

@@ -83,7 +83,9 @@ void PictureLibrary::State::readFiles() {
     }
     std::sort(paths.begin(), paths.end());
     for (const auto& path : paths) {
-        std::filesystem::path rel = std::filesystem::relative(path, artDir);
+        // The walk yields artDir / entry, so the name is the rest of the path as written (resolving
+        // both through the file system, as relative() does, costs a readlink per component per file).
+        std::filesystem::path rel = path.lexically_relative(artDir);
         std::string name = rel.replace_extension().generic_string();
         std::ifstream in(path, std::ios::binary);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
