@@ -15,7 +15,7 @@ constexpr int kReplayCap = 200;
 // stars[world][level][seed]
 using StarGrid = std::map<int, std::array<std::vector<int>, kLevels + 1>>;
 
-// Replays until `total(best)` reaches `target`; each replay takes the level (of `worlds`) with the
+// Replays until the best stars of all worlds reach `target`; each replay takes the level (of `worlds`) with the
 // fewest best stars, lowest level first, and plays its next seed. Returns the replays or −1.
 int replaysUntil(const StarGrid& grid, std::map<int, std::array<int, kLevels + 1>>& best,
                  std::map<int, std::array<int, kLevels + 1>>& nextSeed, const std::vector<int>& worlds, int target,
@@ -86,15 +86,13 @@ LockReach lockReach(const std::vector<RunResult>& runs, const char* profile) {
                 best[w][static_cast<std::size_t>(l)] = 0;
                 next[w][static_cast<std::size_t>(l)] = seed;
             }
+        const auto index = static_cast<std::size_t>(seed);
         int pass1 = 0;
-        for (int l = 1; l <= kLevels; ++l) pass1 += best[1][static_cast<std::size_t>(l)] = grid[1][static_cast<std::size_t>(l)][static_cast<std::size_t>(seed)];
+        for (int l = 1; l <= kLevels; ++l) pass1 += best[1][static_cast<std::size_t>(l)] = grid[1][static_cast<std::size_t>(l)][index];
         out.onePassWorld1 += pass1;
-        std::map<int, std::array<int, kLevels + 1>> best1{{1, best[1]}}, next1{{1, next[1]}};
-        r150.push_back(replaysUntil(grid, best1, next1, {1}, 150, seeds));
-        best[1] = best1[1];
-        next[1] = next1[1];
+        r150.push_back(replaysUntil(grid, best, next, {1}, 150, seeds));
         int pass2 = 0;
-        for (int l = 1; l <= kLevels; ++l) pass2 += best[2][static_cast<std::size_t>(l)] = grid[2][static_cast<std::size_t>(l)][static_cast<std::size_t>(seed)];
+        for (int l = 1; l <= kLevels; ++l) pass2 += best[2][static_cast<std::size_t>(l)] = grid[2][static_cast<std::size_t>(l)][index];
         out.onePassWorld2 += pass2;
         r310.push_back(replaysUntil(grid, best, next, {1, 2}, 310, seeds));
     }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "Bands.h"
+#include "Progression.h"
 #include "Report.h"
 #include "Results.h"
 #include "Sweep.h"
@@ -167,9 +168,21 @@ int check(const std::vector<std::string>& args) {
     const bool quick = args.size() > 1 && args[1] == "--quick";
     ResultFile r;
     if (!load(args[0], r)) return 1;
-    const std::vector<std::string> faults = checkBands(r.runs, quick ? BandStrictness::Quick : BandStrictness::Full);
+    std::vector<std::string> faults = checkBands(r.runs, quick ? BandStrictness::Quick : BandStrictness::Full);
+    // The world locks, when the runs hold all of worlds 1 and 2: "average" opens each in one pass with
+    // a few replays at most.
+    constexpr int kFewReplays = 10;
+    const LockReach lock = lockReach(r.runs, "average");
+    if (lock.seeds > 0) {
+        if (lock.replaysFor150Max < 0 || lock.replaysFor150Max > kFewReplays)
+            faults.push_back("world 2 (150 stars): average needs " + std::to_string(lock.replaysFor150Max) +
+                             " replays after one pass of world 1 (-1: never)");
+        if (lock.replaysFor310Max < 0 || lock.replaysFor310Max > kFewReplays)
+            faults.push_back("world 3 (310 stars): average needs " + std::to_string(lock.replaysFor310Max) +
+                             " replays after one pass of world 2 (-1: never)");
+    }
     for (const std::string& f : faults) std::printf("%s\n", f.c_str());
-    std::printf("%zu runs, %zu levels outside their bands\n", r.runs.size(), faults.size());
+    std::printf("%zu runs, %zu bands missed\n", r.runs.size(), faults.size());
     return faults.empty() ? 0 : 1;
 }
 
