@@ -48,6 +48,7 @@ bool LevelGenerator::tutorial = false;
 bool LevelGenerator::tipsTutorial = true;
 bool LevelGenerator::timeVideoWatched = false;
 bool LevelGenerator::levelPaused = false;
+bool LevelGenerator::clockRanOut = false;
 LevelGenerator::LevelPhase LevelGenerator::phase = LevelGenerator::LevelPhase::SettingUp;
 
 namespace {
@@ -198,6 +199,7 @@ void LevelGenerator::describe(Binder<LevelGenerator>& b) {
     b.classField("tipsTutorial", &LevelGenerator::tipsTutorial);
     b.classField("timeVideoWatched", &LevelGenerator::timeVideoWatched);
     b.classField("levelPaused", &LevelGenerator::levelPaused);
+    b.classField("clockRanOut", &LevelGenerator::clockRanOut);
 
     b.op("GenerateNewOrder", &LevelGenerator::GenerateNewOrder);
     b.op("NewCharacter", &LevelGenerator::NewCharacter);
@@ -340,6 +342,7 @@ void LevelGenerator::Awake() {
     gameActive = false;
     timeFreezeActive = false;
     levelPaused = false;
+    clockRanOut = false;
     phase = LevelPhase::SettingUp;
     const int world = GlobalVariables::numberOfWorldSelected;
     if (world != 0 && world != 1 && world != 2) {
@@ -859,6 +862,9 @@ int LevelGenerator::drawExcluding(int a, int b, std::initializer_list<int> exclu
 
 void LevelGenerator::GenerateNewOrder() {
     constexpr const char* who = "LevelGenerator.GenerateNewOrder";
+    // An order served (or a customer gone) in the last second calls for the next one after 00:00: the
+    // level is over, so the buttons the clock shut stay shut and no customer comes.
+    if (clockRanOut) return;
     EnableInteraction();
     lookups::playState("Plate", "IgredientDeparting", who);
     if (isMode(GlobalVariables::kModeCareer)) {
@@ -1264,6 +1270,8 @@ void LevelGenerator::SubmitMeal() {
 void LevelGenerator::AddPointsToScore(int amount) {
     constexpr const char* who = "LevelGenerator.AddPointsToScore";
     logger().debug("POZIVA SE AddPointsToScore " + std::to_string(amount));
+    // The result is decided on the score at 00:00; a tip whose collection ends later pays nothing.
+    if (clockRanOut) return;
     std::optional<int> goal;
     if (isMode(GlobalVariables::kModeCareer)) {
         if (auto entry = LevelsParser::levelEntry(GlobalVariables::currentLevel)) goal = entry->levelGoal;

@@ -186,6 +186,7 @@ public:
     static bool tipsTutorial;           // false while the tips tutorial is still to be shown
     static bool timeVideoWatched;       // add time gives the extra-time variant
     static bool levelPaused;            // the pause pop-up holds the level (set and cleared by the level clock)
+    static bool clockRanOut;            // the level clock reached 00:00: the score is final, no order follows
 
     // Where the level is in its life. The start sequence and the resume only bring a level to life
     // while it is starting or playing; once it is being left nothing does, so no order of Back,
