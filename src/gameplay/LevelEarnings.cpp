@@ -35,6 +35,8 @@ using namespace sceneparts;
 void LevelEarnings::AddPointsToScore(LevelGenerator& g, int amount) {
     constexpr const char* who = "LevelGenerator.AddPointsToScore";
     logger().debug("POZIVA SE AddPointsToScore " + std::to_string(amount));
+    // The result is decided on the score at 00:00; a tip whose collection ends later pays nothing.
+    if (LevelGenerator::clockRanOut) return;
     std::optional<int> goal;
     if (isMode(GlobalVariables::kModeCareer)) {
         if (auto entry = LevelsParser::levelEntry(GlobalVariables::currentLevel)) goal = entry->levelGoal;

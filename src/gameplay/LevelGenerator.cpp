@@ -49,6 +49,7 @@ bool LevelGenerator::tutorial = false;
 bool LevelGenerator::tipsTutorial = true;
 bool LevelGenerator::timeVideoWatched = false;
 bool LevelGenerator::levelPaused = false;
+bool LevelGenerator::clockRanOut = false;
 bool LevelGenerator::startShowned = false;
 LevelGenerator::LevelPhase LevelGenerator::phase = LevelGenerator::LevelPhase::SettingUp;
 
@@ -192,6 +193,7 @@ void LevelGenerator::describe(Binder<LevelGenerator>& b) {
     b.classField("tipsTutorial", &LevelGenerator::tipsTutorial);
     b.classField("timeVideoWatched", &LevelGenerator::timeVideoWatched);
     b.classField("levelPaused", &LevelGenerator::levelPaused);
+    b.classField("clockRanOut", &LevelGenerator::clockRanOut);
 
     b.op("GenerateNewOrder", &LevelGenerator::GenerateNewOrder);
     b.op("NewCharacter", &LevelGenerator::NewCharacter);
@@ -315,6 +317,9 @@ void LevelGenerator::logDrawFaults(const std::vector<std::string>& faults) const
 
 void LevelGenerator::GenerateNewOrder() {
     constexpr const char* who = "LevelGenerator.GenerateNewOrder";
+    // An order served (or a customer gone) in the last second calls for the next one after 00:00: the
+    // level is over, so the buttons the clock shut stay shut and no customer comes.
+    if (clockRanOut) return;
     EnableInteraction();
     lookups::playState(plate(who), "IgredientDeparting", who);
     if (isMode(GlobalVariables::kModeCareer)) {

@@ -200,6 +200,7 @@ public:
     static bool tipsTutorial;           // false while the tips tutorial is still to be shown
     static bool timeVideoWatched;       // add time gives the extra-time variant
     static bool levelPaused;            // the pause pop-up holds the level (set and cleared by the level clock)
+    static bool clockRanOut;            // the level clock reached 00:00: the score is final, no order follows
     // The start-of-level pop-up was shown for the level now in play; leaving the level clears it so
     // the next one shows it again. The animation events show the pop-up and publish this flag under
     // their own class-wide name, AnimEvents.startShowned.

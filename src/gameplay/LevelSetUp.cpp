@@ -57,6 +57,7 @@ void LevelSetUp::Awake(LevelGenerator& g) {
     g.gameActive = false;
     g.timeFreezeActive = false;
     g.levelPaused = false;
+    g.clockRanOut = false;
     g.phase = LevelGenerator::LevelPhase::SettingUp;
     const int world = GlobalVariables::numberOfWorldSelected;
     if (world != 0 && world != 1 && world != 2) {

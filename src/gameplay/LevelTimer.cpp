@@ -171,6 +171,7 @@ void LevelTimer::SetTimerText() {
 void LevelTimer::timeUp() {
     if (timeIsUp_) return;
     timeIsUp_ = true;
+    LevelGenerator::clockRanOut = true;
     TimeUpDisableInteraction();
     if (Text* label = timerText.get()) label->text = "00:00";
     LevelGenerator::gameActive = false;

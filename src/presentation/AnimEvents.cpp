@@ -85,6 +85,7 @@ void AnimEvents::AddTips() {
     constexpr const char* who = "AnimEvents.AddTips";
     auto* tip = lookups::componentOn<TipsCollect>(tipRoot(gameObject(), who), "TipsCollect", who);
     if (!tip) return;
+    if (LevelGenerator::clockRanOut) return;  // the level's earnings are final at 00:00
     const int amount = tip->tipsAmount;
     LevelGenerator::tipsEarningsFinal += amount;
     if (auto* controller = lookups::componentOn<LevelGenerator>("LevelGenerator", "LevelGenerator", who))

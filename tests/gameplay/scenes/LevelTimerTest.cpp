@@ -46,7 +46,7 @@ public:
 };
 
 constexpr int kCareer = 1, kTimeAttack = 2;
-constexpr int kGoal200Level = 19;  // the level table's level with the goal 200
+constexpr int kGoal200Level = 33;  // the level table's level with the goal 200
 
 std::string slotsXml(const char* prefix, int n) {
     std::string out;
