@@ -12,6 +12,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneLookups.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "progress/GlobalVariables.h"
 #include "sound/SoundManager.h"
@@ -27,6 +28,13 @@ void hideBanner() {
 
 void stopMenuMusic() {
     if (auto* s = SoundManager::Instance()) s->Stop_MenuMusic();
+}
+
+// The level grid stands in front of the selected world's own town (world 0 is world 3).
+void dressLevelChooser(GameObject& chooser, int world, const char* who) {
+    static constexpr const char* kBackdrops[] = {"world3/background_blur", "world1/background_blur",
+                                                 "world2/background_blur"};
+    if (auto* image = lookups::componentOn<Image>(&chooser, "image", who)) image->SetSprite(kBackdrops[world]);
 }
 
 void setLabel(GameObject* obj, const std::string& text, std::string_view who) {
@@ -205,6 +213,7 @@ void LevelSelection::startModeOrLevelSelector() {
             if (!playable) break;
             GameObject* chooser = below(paths::kLevelChooserMenu, who);
             if (!chooser) return;
+            dressLevelChooser(*chooser, world, who);
             menus_.ShowPopUpMenu(chooser);
             // The go button cannot know whether the level chooser opens, so the Back state of an
             // open level chooser is set here, where it does.

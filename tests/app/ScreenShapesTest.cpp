@@ -2,7 +2,9 @@
 // sizes, a wide 20:9 and a tall 9:16): every button a tap could press lies wholly on the screen, its
 // label too, and no two of them overlap. The pressable buttons are the ones the keyboard focus can
 // take (FocusNavigator::pressable: active, interactable, not covered), so a panel parked off screen or
-// a button under a pop-up is not counted.
+// a button under a pop-up is not counted. The coin counters take a six-digit count inside their boxes
+// as the renderer's own text layout measures it, and the lifting loading curtain keeps the level's
+// header hidden while it still hangs over the screen.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,17 +12,21 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/Registration.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
+#include "platform/sdl/FontLibrary.h"
+#include "platform/sdl/TextPainter.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiDraw.h"
 #include "progress/GlobalVariables.h"
 #include "support/TestEngine.h"
 
@@ -131,6 +137,27 @@ protected:
         return faults;
     }
 
+    // Every label of the current frame that reads `markup`, wider than its box when laid out as the
+    // renderer lays it out; `seen` counts the labels found.
+    std::vector<std::string> overflowingLabels(std::string_view markup, int& seen) {
+        static FontLibrary fonts("");
+        TextPainter painter(fonts);
+        std::vector<std::string> faults;
+        seen = 0;
+        for (const DrawItem& item : buildDrawList(*engine_).items) {
+            const auto* t = std::get_if<DrawText>(&item);
+            if (!t || t->markup != markup) continue;
+            ++seen;
+            const auto image = painter.paint(*t, 1.f);
+            if (!image) continue;
+            const float boxWidth = t->box.x1 - t->box.x0;
+            if (static_cast<float>(image->blockWidth) > boxWidth + kSlack)
+                faults.push_back(std::string(markup) + " is " + std::to_string(image->blockWidth) + " px in a box of " +
+                                 std::to_string(std::lround(boxWidth)));
+        }
+        return faults;
+    }
+
     fs::path user_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<FocusNavigator> focus_;
@@ -159,6 +186,82 @@ TEST_P(ScreenShapes, ALevelsGoalPopUpAndCounterFit) {
     click("Canvas/PopUps/PopUpGoal/AnimationHolder/Body/ButtonStart");
     seconds(3.0);
     EXPECT_EQ(layoutFaults(), Faults{}) << "level in play";
+}
+
+TEST_P(ScreenShapes, SixDigitCoinCountsFitTheirCounters) {
+    GlobalVariables::coins = 999999;
+    int seen = 0;
+    ASSERT_TRUE(engine_->loadSceneNow("MainScene"));
+    seconds(1.5);
+    click("Canvas/Menus/MainMenu/AnimationHolder/TopRight/ButtonShop");
+    seconds(1.0);
+    EXPECT_EQ(overflowingLabels("999999", seen), Faults{}) << "shop";
+    EXPECT_GE(seen, 1) << "the shop shows no coin count";
+    click("Canvas/Menus/ShopHolder/AnimationHolder/HeaderHolder/ButtonBack");
+    seconds(1.0);
+    click("Canvas/Menus/MainMenu/AnimationHolder/ButtonPlay");
+    seconds(1.5);
+    EXPECT_EQ(overflowingLabels("999999", seen), Faults{}) << "world chooser";
+    EXPECT_GE(seen, 1) << "the world chooser shows no coin count";
+    click("Canvas/Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/ButtonGo");
+    seconds(1.5);
+    EXPECT_EQ(overflowingLabels("999999", seen), Faults{}) << "level grid";
+    EXPECT_GE(seen, 1) << "the level grid shows no coin count";
+
+    GlobalVariables::GameplayMode = 1;
+    GlobalVariables::currentLevel = 5;
+    ASSERT_TRUE(engine_->loadSceneNow("GamePlay"));
+    seconds(2.5);
+    EXPECT_EQ(overflowingLabels("999999", seen), Faults{}) << "goal pop-up and level header";
+    EXPECT_GE(seen, 2) << "the goal pop-up and the level header show no coin count";
+}
+
+// The curtain is drawn after the header, and from the scene's start until the curtain's bottom edge
+// has risen past the header, the curtain and its rod together cover every part of the header.
+TEST_P(ScreenShapes, TheLiftingCurtainHidesTheLevelsHeader) {
+    GlobalVariables::GameplayMode = 1;
+    GlobalVariables::currentLevel = 5;
+    ASSERT_TRUE(engine_->loadSceneNow("GamePlay"));
+    const std::string header = "Canvas/MainMenu/AnimationHolder/HeaderHolder";
+    const std::string curtain = "Canvas/PopUps/LoadingHolder/LoadingHolder/AnimationHolder";
+    GameObject* cloth = engine_->Find(curtain + "/Curtain");
+    GameObject* rod = engine_->Find(curtain + "/Rod");
+    ASSERT_NE(cloth, nullptr);
+    const char* parts[] = {"LevelTimerHolder/ClockHolder", "LevelTimerHolder/TimerFrame", "PowerUpsHolder/AddTimeImage",
+                           "PowerUpsHolder/StopTimeImage", "ButtonPause", "CoinHolderlHolder", "GoalHolder"};
+    std::vector<GameObject*> pieces;
+    for (const char* part : parts) {
+        pieces.push_back(engine_->Find(header + "/" + part));
+        ASSERT_NE(pieces.back(), nullptr) << part;
+    }
+    int headerAt = -1, curtainAt = -1, order = 0;
+    engine_->runFrame(1.f / 60);
+    forEachUiNode(*engine_, [&](const UiNode& n) {
+        if (n.object->path() == header) headerAt = order;
+        if (n.object == cloth) curtainAt = order;
+        ++order;
+    });
+    ASSERT_GE(headerAt, 0);
+    ASSERT_GE(curtainAt, 0) << "the curtain is not down as the level starts";
+    EXPECT_GT(curtainAt, headerAt) << "the curtain is drawn under the header";
+
+    int covering = 0;
+    for (int frame = 0; frame < 60 && cloth->activeInHierarchy(); ++frame) {
+        const Box c = boxOf(*cloth), r = rod ? boxOf(*rod) : c;
+        float headerBottom = 1e9f;
+        for (GameObject* p : pieces) headerBottom = std::min(headerBottom, boxOf(*p).y0);
+        if (c.y0 > headerBottom) break;
+        ++covering;
+        const float top = std::max(c.y1, r.y1), bottom = std::min(c.y0, r.y0);
+        for (GameObject* p : pieces) {
+            const Box b = boxOf(*p);
+            EXPECT_TRUE(b.y1 <= top + kSlack && b.y0 >= bottom - kSlack)
+                << p->path() << " shows beside the curtain at frame " << frame << " (piece " << b.y0 << ".." << b.y1
+                << ", curtain " << bottom << ".." << top << ")";
+        }
+        engine_->runFrame(1.f / 60);
+    }
+    EXPECT_GT(covering, 10) << "the curtain left the header at once";
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowShapes, ScreenShapes, ::testing::ValuesIn(kShapes),
