@@ -7,9 +7,8 @@
 // fitted into a square cell, keeping its proportions, on a checker or plain background. Errors of
 // the library are printed and the sheet is still written.
 //
-// Build (not part of the CMake build; it is a tool for art work):
-//   g++ -std=c++20 -O2 -Isrc tools/contact_sheet.cpp src/platform/Pictures.cpp -o build/contact_sheet
-//       $(pkg-config --cflags --libs librsvg-2.0 cairo pugixml)     (one command line)
+// Built with the project (tools/CMakeLists.txt): `cmake --build --preset ci --target contact_sheet`
+// gives build/ci/contact_sheet.
 #include "platform/pictures/Pictures.h"
 
 #include <cairo.h>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "gameplay/GamePlayPaths.h"
 #include "gameplay/LevelGenerator.h"
 #include "platform/scene/SceneLookups.h"
 #include "platform/scene/Binder.h"
@@ -107,7 +108,9 @@ void CustomerTimer::AddTime() {
 void CustomerTimer::TimeFreeze() { StartSequence("TimeFreezeCoroutine"); }
 
 void CustomerTimer::GenerateNewOrder() {
-    lookups::callOperation("LevelGenerator", "GenerateNewOrder", Value(), "CustomerTimer.GenerateNewOrder");
+    constexpr const char* who = "CustomerTimer.GenerateNewOrder";
+    if (auto* level = lookups::componentOn<OrderLoopControl>(gameplay::kLevelGenerator, "order loop", who))
+        level->GenerateNewOrder();
 }
 
 Sequence CustomerTimer::TimerDecrease() {

@@ -29,13 +29,14 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Sequence.h"
+#include "gameplay/GameplayControls.h"
 
 namespace gh {
 
 template <class T>
 class Binder;
 
-class CustomerTimer final : public Component {
+class CustomerTimer final : public Component, public CustomerPatienceControl {
 public:
     static void describe(Binder<CustomerTimer>& b);
 
@@ -73,7 +74,7 @@ public:
     void StopCustomerTimer();
     // Starts a tick sequence, unless one is still running, without touching customerActive (resume,
     // end of a freeze or of the tips tutorial).
-    void ContinueCustomerTimer();
+    void ContinueCustomerTimer() override;
     // Prepares the timer for the next customer: calm, full green bar, the patience of the current
     // power-ups, stopped, and started again in 0.7 s.
     void ResetCustomerTimer();

@@ -23,9 +23,17 @@
 //   judging            GenerateLeaderBoardFood draws the championship place, fills the leaderboard,
 //                      pays and saves; WaitForJudges shows the judges' panel
 //
-// Other components reached by name (they may be missing; each call is then a scene fault): the menu
-// controller on "Canvas" (ShowPopUpMenu), the level clock on "LevelTimer", the ad component on
-// "AdsManager" (ShowBanner / HideBanner), and the animation events' class-wide startShowned.
+// The work is done by plain units, each on this controller's state: LevelSetUp (creation and scene
+// start), LevelStart (start, leaving, start power-ups), the pure order drawing (OrderDrawing.h, fed
+// the game's random source here), ServingCounter (taps, tray, serving), ChampionshipPlate (the plate
+// and judging) and LevelEarnings (points, coins, tips). This class keeps the bound names.
+//
+// Other components are called typed, found through their scene objects (a missing one is a scene
+// fault and the step is skipped): the menu controller (MenuManager on "Canvas"), the level clock
+// (LevelClockControl on "LevelTimer"), the customer timer on "CustomerTimerBar". The ad component
+// on "AdsManager" (ShowBanner / HideBanner) is an optional service of the build with no game type,
+// reached by its operations' names. The start-of-level pop-up flag lives here (startShowned) and is
+// published by the animation events as AnimEvents.startShowned.
 //
 // Identifiers: ingredient id 1..14 (1 bottom bun, 2 top bun) with button slot id − 1 under
 // "IngredientsHolder" and picture IngredientsSprites[id − 1]; side-food id 1..4 with slot id − 1
@@ -33,18 +41,22 @@
 // 0..20 (kind k owns 3k..3k + 2). A button slot's child 0 is its button, whose child 0 is the hint
 // arrow; "hints are showing" means hintsPowerActive or tutorial.
 //
-// Scene references are looked up by name when the scene starts (the fields marked "found"); other
-// objects (the plate, the badge's holder, the level clock, the menu controller) are looked up at
-// the moment of use. A missing object is a scene fault: logged, and the step that needed it is
-// skipped. Class-wide fields keep their values across scene loads (resetClassFields() restores the
-// defaults below, as a new process would). Times are seconds of game time.
+// Scene references are looked up by name when the scene starts (the fields marked "found"); the
+// ones a serve uses (the level clock, the customer timer, the coin and goal labels, the tips
+// container, the plate, the menu controller) are found at first use and kept while they live, so
+// serving an order looks nothing up; other objects are looked up at the moment of use. A missing
+// object is a scene fault: logged, and the step that needed it is skipped. Class-wide fields keep
+// their values across scene loads (resetClassFields() restores the defaults below, as a new process
+// would). Times are seconds of game time.
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/anim/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/scene/Component.h"
+#include "gameplay/GameplayControls.h"
 #include "menus/LevelControls.h"
 #include "platform/ui/Image.h"
 #include "platform/core/Math.h"
@@ -59,7 +71,10 @@ namespace gh {
 template <class T>
 class Binder;
 
-class LevelGenerator final : public Component, public LevelExitControl {
+class CustomerTimer;
+class MenuManager;
+
+class LevelGenerator final : public Component, public LevelExitControl, public OrderLoopControl {
 public:
     static void describe(Binder<LevelGenerator>& b);
 
@@ -186,6 +201,10 @@ public:
     static bool tipsTutorial;           // false while the tips tutorial is still to be shown
     static bool timeVideoWatched;       // add time gives the extra-time variant
     static bool levelPaused;            // the pause pop-up holds the level (set and cleared by the level clock)
+    // The start-of-level pop-up was shown for the level now in play; leaving the level clears it so
+    // the next one shows it again. The animation events show the pop-up and publish this flag under
+    // their own class-wide name, AnimEvents.startShowned.
+    static bool startShowned;
 
     // Where the level is in its life. The start sequence and the resume only bring a level to life
     // while it is starting or playing; once it is being left nothing does, so no order of Back,
@@ -198,7 +217,7 @@ public:
 
     // --- orders ---
     // Replaces the current order with a new one (career and Time Attack; never the championship).
-    void GenerateNewOrder();
+    void GenerateNewOrder() override;
     // Dresses the customer in a new look of the current kind (delayed call after GenerateNewOrder).
     void NewCharacter();
     // Draws the burger of the current order into ingredientsList and the order panel.
@@ -310,34 +329,18 @@ public:
     void CloseWatchVideoReview();
 
 private:
+    friend struct LevelSetUp;
+    friend struct LevelStart;
+    friend struct ServingCounter;
+    friend struct ChampionshipPlate;
+    friend struct LevelEarnings;
+
     void Awake() override;
     void Start() override;
 
-    // Creation: the selected world's pictures on the restaurant (false: no such world).
-    bool DressWorld(int world);
-    // Scene start.
-    void ApplyModeRules();
-    void UnlockItemSlots();
-    void UnlockPowerUps();
-    void ShowCoinsOnStart();
-    void FindUnlockPopUpParts();
     Sequence HideHintsCoorutine();
     Sequence ActivateHintsCoorutine();
-    bool buyStartPowerUp(bool& flag, int price, int row);
-    void fillRivalBurger(int place, int height, int sideFoods);
-    void copyPlayersPlate(int place);
-
     Sequence UndoMealCoorutine();
-
-
-    // Career and Time Attack taps.
-    void placeIngredient(int id);
-    void placeSideFood(int slot);
-    void wrongTap();
-    void serveOrder();
-    // Championship taps.
-    void championshipIngredient(int id);
-    void championshipSideFood(int slot);
 
     void setInteraction(bool interactive);
     void setIngredientHint(int slot, bool shown);
@@ -349,12 +352,28 @@ private:
     void playIngredientPointer(int slot);
     const Sprite& ingredientSprite(int id) const;
     const Sprite& sideFoodSprite(int slot) const;
-    // A draw in [a, b) that is not one of `excluded`, drawing again while it is; when the range has
-    // no such value the rule is dropped (logged) so that a data fault cannot hang the game.
-    int drawExcluding(int a, int b, std::initializer_list<int> excluded, const char* what);
+    // The data faults met while drawing an order, for the log.
+    void logDrawFaults(const std::vector<std::string>& faults) const;
+    // A drawn burger / drawn side foods onto the current order and the order panel.
+    void showBurgerOrder(std::vector<int> layers);
+    void showSideFoodOrder(std::vector<int> sideFoods, int count);
 
-    // Operations of other gameplay components, reached through their scene objects.
-    void levelTimerCall(const char* op, const Value& arg = {});
+    // The components the level talks to, found by their scene objects at first use and kept while
+    // they live (a missing one is a scene fault naming `caller`, and is looked up again next time).
+    LevelClockControl* levelTimer(std::string_view caller);
+    MenuManager* menuController(std::string_view caller);
+    CustomerTimer* customerTimer(std::string_view caller);
+    Text* coinsLabel(std::string_view caller);
+    Text* goalLabel(std::string_view caller);
+    GameObject* tipsContainer(std::string_view caller);
+    GameObject* plate(std::string_view caller);
+    LevelClockControl* levelTimer_ = nullptr;  // with the object it sits on
+    Ref<GameObject> levelTimerObject_;
+    Ref<MenuManager> menuController_;
+    Ref<CustomerTimer> customerTimer_;
+    Ref<Text> goalLabel_;
+    Ref<GameObject> tipsContainer_;
+    Ref<GameObject> plate_;
 };
 
 }  // namespace gh

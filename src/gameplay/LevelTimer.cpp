@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "gameplay/GamePlayPaths.h"
 #include "gameplay/LevelGenerator.h"
+#include "menus/MenuManager.h"
+#include "menus/PopUpPanels.h"
 #include "platform/scene/SceneLookups.h"
 #include "platform/anim/Animator.h"
 #include "platform/scene/Binder.h"
@@ -18,18 +21,14 @@
 
 namespace gh {
 
+using namespace gameplay;
+
 namespace {
 
-constexpr const char* kClock = "ClockHolder";
-constexpr const char* kTipsContainer = "Canvas/MainMenu/AnimationHolder/RestorantHolder/Tips";
 constexpr const char* kCoinHolder = "HeaderHolder/CoinHolderlHolder";
 constexpr const char* kTimeChange = "AddTimeSecHolder";
 constexpr const char* kLastSecondsState = "ClockLastTenSecondsAndEnd";
 constexpr const char* kIdleState = "ClockIdle";
-
-bool isMode(int mode) { return GlobalVariables::GameplayMode == mode; }
-
-SoundManager* sound() { return SoundManager::Instance(); }
 
 void setInteractable(GameObject* obj, bool on, const char* caller) {
     if (auto* button = lookups::componentOn<Button>(obj, "button", caller)) button->interactable = on;
@@ -39,11 +38,6 @@ void setInteractable(GameObject* obj, bool on, const char* caller) {
 GameObject* slotButton(GameObject* holder, int slot) {
     GameObject* s = holder ? holder->child(slot) : nullptr;
     return s ? s->child(0) : nullptr;
-}
-
-void saveCoins() {
-    prefs().SetInt("coins", GlobalVariables::coins);
-    prefs().Save();
 }
 
 }  // namespace
@@ -184,8 +178,8 @@ void LevelTimer::timeUp() {
         logger().debug("TimeAttack MODE");
         if (auto* s = sound()) s->Play_Win();
         // The end menu is a result like the career ones: the Back key must not pause under it.
-        menuCall("ChangePopUpType", Value(0), caller);
-        showMenu("TimeAttackEndMenu", caller);
+        resultPopUpType(caller);
+        showMenu(kTimeAttackEndMenu, caller);
         setLabel("TimeAttackFinalText", std::to_string(LevelGenerator::mealEarningFinal), caller);
     } else {
         logger().debug("LevelTimer: time is up in the Chef Championship, which has no clock");
@@ -237,9 +231,8 @@ void LevelTimer::AddTime() {
         GameObject* button = engine().Find("AddTimeImage", caller);
         setInteractable(button, false, caller);
         if (auto* s = sound()) s->Play_PowerUp();
-        GlobalVariables::coins -= kPowerUpPrice;
-        setLabel("CoinsText", std::to_string(GlobalVariables::coins), caller);
-        saveCoins();
+        GlobalVariables::addCoins(-kPowerUpPrice);
+        setLabel(kCoinsText, std::to_string(GlobalVariables::coins), caller);
         showTimeChange("+10", PowerMain, PowerOutline);
         counterTime = std::min(counterTime + kAddTimeSeconds, counterTimeStart);
         if (counterTime <= kLastSeconds) {
@@ -265,10 +258,9 @@ void LevelTimer::TimeFreeze() {
     const bool timeLeft = minutes >= 1 || seconds >= 2;
     if (!LevelGenerator::timeFreezeActive && GlobalVariables::coins >= kPowerUpPrice && timeLeft) {
         if (auto* s = sound()) s->Play_PowerUp();
-        GlobalVariables::coins -= kPowerUpPrice;
+        GlobalVariables::addCoins(-kPowerUpPrice);
         // The balance on the header follows the purchase, as with add time.
-        setLabel("CoinsText", std::to_string(GlobalVariables::coins), caller);
-        saveCoins();
+        setLabel(kCoinsText, std::to_string(GlobalVariables::coins), caller);
         if (auto* s = sound()) s->Play_Coins();
         StartSequence(std::string_view("TimeFreezeCoroutine"));
     } else if (GlobalVariables::coins < kPowerUpPrice) {
@@ -300,7 +292,7 @@ Sequence LevelTimer::TimeFreezeCoroutine() {
         lookups::playState("IceHolderCustomerTimer", "IceDeparting", caller);
         LevelGenerator::customerActive = true;
         LevelGenerator::gameActive = true;
-        lookups::callOperation("CustomerTimerBar", "ContinueCustomerTimer", Value(), caller);
+        continueCustomerTimer(caller);
     }
     LevelGenerator::gameActive = true;
     LevelGenerator::timeFreezeActive = false;
@@ -377,7 +369,7 @@ void LevelTimer::SetGameActive() {
         }
     }
     if (isMode(GlobalVariables::kModeCareer) && !frozen)
-        lookups::callOperation("CustomerTimerBar", "ContinueCustomerTimer", Value(), "LevelTimer.SetGameActive");
+        continueCustomerTimer("LevelTimer.SetGameActive");
 }
 
 void LevelTimer::ActivateParticlesForCharacter() { setSmoke(true); }
@@ -471,8 +463,8 @@ void LevelTimer::showCareerResult() {
             s->Stop_GameplayMusic();
             s->Play_Lose();
         }
-        menuCall("ChangePopUpType", Value(0), caller);
-        showMenu("LoseMenu", caller);
+        resultPopUpType(caller);
+        showMenu(kLoseMenu, caller);
         setLabel("IngredientsScoreLoseText", meals, caller);
         setLabel("TipsScoreLoseText", tips, caller);
         setLabel("GoalFinalLoseText", "<color=#ff0000ff>" + std::to_string(score) + outOf, caller);
@@ -489,8 +481,8 @@ void LevelTimer::showCareerResult() {
         s->Stop_GameplayMusic();
         s->Play_Win();
     }
-    menuCall("ChangePopUpType", Value(0), caller);
-    showMenu("WinMenu", caller);
+    resultPopUpType(caller);
+    showMenu(kWinMenu, caller);
     setLabel("IngredientsScoreWinText", meals, caller);
     setLabel("TipsScoreWinText", tips, caller);
     setLabel("GoalFinalWinText", "<color=#00ff00ff>" + std::to_string(score) + outOf, caller);
@@ -508,14 +500,22 @@ void LevelTimer::showCareerResult() {
 
 void LevelTimer::playClock(const char* state) { lookups::playState(kClock, state, "LevelTimer.clock"); }
 
-void LevelTimer::menuCall(const char* op, const Value& arg, const char* caller) {
-    lookups::callOperation("Canvas", op, arg, caller);
+MenuManager* LevelTimer::menuController(const char* caller) {
+    return lookups::componentOn<MenuManager>(kMenuController, "menu controller", caller);
+}
+
+void LevelTimer::resultPopUpType(const char* caller) {
+    if (MenuManager* menus = menuController(caller)) menus->ChangePopUpType(0);
 }
 
 void LevelTimer::showMenu(const char* name, const char* caller) {
-    GameObject* popUps = engine().Find("Canvas/PopUps", caller);
-    GameObject* panel = popUps ? engine().FindBelow(*popUps, name, caller) : nullptr;
-    if (panel) menuCall("ShowMenu", Value(ObjectValue{panel}), caller);
+    if (GameObject* panel = popUpPanel(name, caller))
+        if (MenuManager* menus = menuController(caller)) menus->ShowMenu(panel);
+}
+
+void LevelTimer::continueCustomerTimer(const char* caller) {
+    if (auto* timer = lookups::componentOn<CustomerPatienceControl>(kCustomerTimerBar, "customer timer", caller))
+        timer->ContinueCustomerTimer();
 }
 
 void LevelTimer::setLabel(const char* name, const std::string& text, const char* caller) {

@@ -16,16 +16,17 @@
 // smoke, the clock animation and the countdown sound. The time freeze holds the clock and the
 // customer's patience for 5 s ("TimeFreezeCoroutine"); its end waits while the game is paused.
 //
-// The result pop-ups and the Back-key state belong to the menu controller on "Canvas", reached by
-// its bound operation names (ShowMenu, ChangePopUpType); the customer's patience timer on
-// "CustomerTimerBar" is continued the same way. A missing object is a scene fault: logged, the step
-// skipped.
+// The result pop-ups and the Back-key state belong to the menu controller (MenuManager on "Canvas":
+// ShowMenu, ChangePopUpType); the customer's patience timer on "CustomerTimerBar" is continued
+// through its ContinueCustomerTimer. A missing object or component is a scene fault: logged, the
+// step skipped.
 //
 // Units: seconds of game time; fill amounts 0..1; coins. References are scene objects owned by the
 // scene and looked up when the scene starts or at the moment of use.
 #include <string>
 
 #include "platform/scene/Component.h"
+#include "gameplay/GameplayControls.h"
 #include "menus/LevelControls.h"
 #include "platform/ui/Image.h"
 #include "platform/core/Math.h"
@@ -36,10 +37,12 @@
 
 namespace gh {
 
+class MenuManager;
+
 template <class T>
 class Binder;
 
-class LevelTimer final : public Component, public LevelPauseControl {
+class LevelTimer final : public Component, public LevelPauseControl, public LevelClockControl {
 public:
     static void describe(Binder<LevelTimer>& b);
 
@@ -80,13 +83,13 @@ public:
     bool timeFrezzeActive = false;  // this clock's time freeze is running
 
     // The start sequence (level set-up): the clock starts ticking.
-    void StartLevelTimer();
+    void StartLevelTimer() override;
     // The tips tutorial: ticking stops while its explanation shows and starts again after it.
-    void StartTimerDecreaseForTut();
-    void StopTimerDecrease();
+    void StartTimerDecreaseForTut() override;
+    void StopTimerDecrease() override;
     // Moves the clock by whole seconds (Time Attack: +2 per served order, −2 per wrong tap) and shows
     // the change on "AddTimeSecHolder".
-    void AddOrRemoveTime(int numerOfSeconds);
+    void AddOrRemoveTime(int numerOfSeconds) override;
     // The add-time power-up: 10 s for 500 coins, sold only with less than 60 s left.
     void AddTime();
     // The time-freeze power-up: 5 s of stopped clock and patience for 500 coins, sold from 00:02.
@@ -132,8 +135,11 @@ private:
     void setTipsSpeed(float speed);
     void hideHintArrows(int ingredientSlots, int sideFoodSlots);
     void showCareerResult();
-    // A menu-controller operation on "Canvas" by its bound name.
-    void menuCall(const char* op, const Value& arg, const char* caller);
+    // The menu controller on "Canvas".
+    MenuManager* menuController(const char* caller);
+    // Results take the Back key away from the pause pop-up (pop-up type 0).
+    void resultPopUpType(const char* caller);
+    void continueCustomerTimer(const char* caller);
     // The panel `name` under "Canvas/PopUps" shown through the menu controller.
     void showMenu(const char* name, const char* caller);
     static void setLabel(const char* name, const std::string& text, const char* caller);

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "gameplay/CustomerTimer.h"
+#include "gameplay/GamePlayPaths.h"
 #include "gameplay/LevelGenerator.h"
+#include "gameplay/GameplayControls.h"
 #include "platform/scene/SceneLookups.h"
 #include "platform/scene/Binder.h"
 #include "platform/scene/Engine.h"
@@ -46,11 +48,12 @@ void TipsCollect::ContinueTutorial() {
     LevelGenerator::gameActive = true;
     if (GameObject* arrow = engine().Find("ArrowTips", who)) engine().Destroy(arrow);
     if (GlobalVariables::GameplayMode != GlobalVariables::kModeChampionship) {
-        lookups::setAnimatorSpeed("ClockHolder", 1.f, who);
-        lookups::callOperation("LevelTimer", "StartTimerDecreaseForTut", {}, who);
+        lookups::setAnimatorSpeed(gameplay::kClock, 1.f, who);
+        if (auto* clock = lookups::componentOn<LevelClockControl>(gameplay::kLevelTimer, "level clock", who))
+            clock->StartTimerDecreaseForTut();
     }
     if (GlobalVariables::GameplayMode == GlobalVariables::kModeCareer) {
-        if (auto* timer = lookups::componentOn<CustomerTimer>("CustomerTimerBar", "customer timer", who))
+        if (auto* timer = lookups::componentOn<CustomerTimer>(gameplay::kCustomerTimerBar, "customer timer", who))
             timer->ContinueCustomerTimer();
     }
     lookups::playState("TipsTutorialHolder", "TipsTutorialDeparting", who);

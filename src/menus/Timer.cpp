@@ -1,4 +1,5 @@
 #include "menus/Timer.h"
+#include "progress/GlobalVariables.h"
 
 #include <algorithm>
 #include <charconv>
@@ -18,7 +19,7 @@
 
 namespace gh {
 
-float Timer::counterTime = Timer::kCooldownSeconds;
+float& Timer::counterTime = GlobalVariables::championshipCountdown;
 
 namespace {
 

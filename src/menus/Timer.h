@@ -16,8 +16,8 @@
 // time passed; a "ChefTimer" that holds no finite number counts as a cooldown already over; one above
 // two hours is cut to two hours (nothing ever stores more).
 //
-// Units: seconds. counterTime is class-wide (it outlives the main menu; the quit save reads it by
-// name through the type registry). The references are scene objects owned by the scene; an empty one
+// Units: seconds. counterTime is class-wide (it outlives the main menu); its storage is
+// GlobalVariables::championshipCountdown, which the quit save reads. The references are scene objects owned by the scene; an empty one
 // falls back to the object of that name, a missing object is a scene fault and its step is skipped.
 #include <string>
 
@@ -39,7 +39,7 @@ public:
     static constexpr float kCooldownSeconds = 7200.f;  // the cooldown a played championship starts
 
     // --- fields, under the names the scene and the quit save use ---
-    static float counterTime;      // cooldown left, seconds; 7200 until a stored one is loaded
+    static float& counterTime;     // cooldown left, seconds; 7200 until a stored one is loaded (held by progress)
     float counterTimeStart = 0.f;  // counterTime when this scene's countdown began; AddOrRemoveTime's ceiling
     int hours = 0;                 // the parts of the last text shown
     int minutes = 0;

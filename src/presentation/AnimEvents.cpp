@@ -1,6 +1,9 @@
 #include "presentation/AnimEvents.h"
 
+#include "gameplay/GamePlayPaths.h"
 #include "gameplay/LevelGenerator.h"
+#include "menus/MenuManager.h"
+#include "menus/PopUpPanels.h"
 #include "platform/scene/SceneLookups.h"
 #include "gameplay/TipsCollect.h"
 #include "platform/scene/Binder.h"
@@ -18,25 +21,28 @@ namespace {
 constexpr const char* kGamePlayScene = "GamePlay";
 constexpr const char* kMainScene = "MainScene";
 constexpr const char* kBridgeScene = "LoadingGamePlayScene";
-constexpr const char* kMenuController = "Canvas";
+
+// The menu controller on "Canvas"; null when missing (reported).
+MenuManager* menuController(const char* caller) {
+    return lookups::componentOn<MenuManager>(gameplay::kMenuController, "menu controller", caller);
+}
 
 // The panel `name` under "Canvas/PopUps" (inactive too); null when missing (reported).
-GameObject* popUp(const char* name, const char* caller) {
-    GameObject* popUps = engine().Find("Canvas/PopUps", caller);
-    return popUps ? engine().FindBelow(*popUps, name, caller) : nullptr;
-}
+GameObject* popUp(const char* name, const char* caller) { return popUpPanel(name, caller); }
 
 // Opens `panel` through the menu controller's ShowPopUpMenu; a missing panel opens nothing.
 void showPopUpMenu(GameObject* panel, const char* caller) {
     if (!panel) return;
-    lookups::callOperation(kMenuController, "ShowPopUpMenu", Value(ObjectValue{panel}), caller);
+    if (MenuManager* menus = menuController(caller)) menus->ShowPopUpMenu(panel);
 }
 
 // The message pop-up with a title and a text, as the menu controller's ShowPopUpMessage shows it:
 // the title is set, then the text, which opens the pop-up.
 void showPopUpMessage(const std::string& title, const std::string& text, const char* caller) {
-    lookups::callOperation(kMenuController, "ShowPopUpMessageTitleText", Value(title), caller);
-    lookups::callOperation(kMenuController, "ShowPopUpMessageCustomMessageText", Value(text), caller);
+    if (MenuManager* menus = menuController(caller)) {
+        menus->ShowPopUpMessageTitleText(title);
+        menus->ShowPopUpMessageCustomMessageText(text);
+    }
 }
 
 void makeNonInteractive(GameObject* obj, const char* caller) {
@@ -66,10 +72,12 @@ void AnimEvents::describe(Binder<AnimEvents>& b) {
     b.op("TimeUpDisableInteraction", &AnimEvents::TimeUpDisableInteraction);
     b.op("LoadHomeNativeAd", &AnimEvents::LoadHomeNativeAd);
     b.sequence("StartingPopUp", &AnimEvents::StartingPopUp);
-    b.classField("startShowned", &AnimEvents::startShowned);
+    // The flag lives with the level (LevelGenerator::startShowned), which clears it when a level is
+    // left; the driver and the scenes know it by this class-wide name.
+    b.classField("startShowned", &LevelGenerator::startShowned);
 }
 
-bool AnimEvents::startShowned = false;
+bool& AnimEvents::startShowned = LevelGenerator::startShowned;
 
 void AnimEvents::Start() { StartSequence("StartingPopUp"); }
 
@@ -124,13 +132,13 @@ void AnimEvents::StartWorldChooser() {
     GameObject* chooser = menus ? engine().FindBelow(*menus, "WorldChooserMenu", who) : nullptr;
     if (!chooser) return;
     showPopUpMenu(chooser, who);
-    lookups::callOperation(kMenuController, "SetArrivingStateOfWorldChooser", {}, who);
+    if (MenuManager* menus = menuController(who)) menus->SetArrivingStateOfWorldChooser();
 }
 
 void AnimEvents::ChampionshipLeaderboard() {
     constexpr const char* who = "AnimEvents.ChampionshipLeaderboard";
-    lookups::callOperation(kMenuController, "ChangePopUpType", Value(4), who);
-    lookups::playState(popUp("ChefChampionshipMenu/AnimationHolder/ChampionshipLeaderBoard", who),
+    if (MenuManager* menus = menuController(who)) menus->ChangePopUpType(4);
+    lookups::playState(popUp(gameplay::kLeaderboard, who),
                        "ChampionshipLeaderBoardArriving", who);
 }
 
@@ -178,18 +186,18 @@ void AnimEvents::showStartPopUp() {
             // level can still be started.
             const auto level = LevelsParser::levelEntry(GlobalVariables::currentLevel);
             if (!level || level->levelUnlockedItem == 0) {
-                showPopUpMenu(popUp("PopUpGoal", who), who);
+                showPopUpMenu(popUp(gameplay::kGoalPanel, who), who);
                 return;
             }
             if (auto* s = SoundManager::Instance()) s->Play_UnlockNewItem();
-            showPopUpMenu(popUp("PopUpUnlocked", who), who);
+            showPopUpMenu(popUp(gameplay::kUnlockPanel, who), who);
             return;
         }
         case 0:
             showPopUpMessage("Chef Championship", "Make a unique burger and compete with other chefs!", who);
             return;
         case 2:
-            showPopUpMenu(popUp("PopUpMessage", who), who);
+            showPopUpMenu(popUp(gameplay::kMessagePanel, who), who);
             showPopUpMessage("Time Attack", "Follow the recipes, be fast and win great bonuses!", who);
             return;
         default: return;

@@ -17,7 +17,7 @@
 //   LoadMainScene        loads "MainScene"
 //   LoadAdequateScene    GlobalVariables::SceneToLoad 0: "MainScene"; any other value: the bridge
 //   TurnOfLoading        switches off the object two levels above this one (the curtain's holder)
-// Menus and results (the menu controller on "Canvas" is reached by its operations' names):
+// Menus and results (through the menu controller, MenuManager on "Canvas"):
 //   StartWorldChooser    shows "WorldChooserMenu" under "Canvas/Menus" as a pop-up, then sets the
 //                        world chooser's arriving state
 //   ChampionshipLeaderboard  Back state 4, and the leaderboard under "Canvas/PopUps" plays
@@ -32,7 +32,7 @@
 // departure, waits a second and shows the mode's pop-up: career the goal ("PopUpGoal") or, when the level unlocks an item, the unlock pop-up
 // ("PopUpUnlocked", with its sound); championship and Time Attack the message pop-up with the mode's
 // title and text. Only then is startShowned set, so several components starting together each pass
-// the check; the level set-up clears it whenever gameplay loads a scene.
+// the check; leaving a level clears it, so the next level shows its pop-up.
 //
 // No instance state. Objects are found at the moment of use; a missing one is a scene fault naming
 // the event (logged) and the step that needed it is skipped.
@@ -65,8 +65,9 @@ public:
 
     Sequence StartingPopUp();
 
-    // The start-of-level pop-up was shown for the level now in play.
-    static bool startShowned;
+    // The start-of-level pop-up was shown for the level now in play (LevelGenerator::startShowned,
+    // published as the class-wide field AnimEvents.startShowned).
+    static bool& startShowned;
 
     // Where LoadAdequateScene goes for a SceneToLoad value.
     static const char* adequateSceneFor(int sceneToLoad);

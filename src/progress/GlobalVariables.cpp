@@ -20,6 +20,7 @@
 namespace gh {
 
 int GlobalVariables::coins = 0;
+float GlobalVariables::championshipCountdown = 7200.f;
 bool GlobalVariables::tutorialPassed = false;
 int GlobalVariables::numberOfWorldSelected = 1;
 int GlobalVariables::numberOfWorldUnlocked = 1;
@@ -529,11 +530,7 @@ std::optional<float> GlobalVariables::championshipCooldownAtQuit() {
     if (!stored) return std::nullopt;
     double left = *stored;
     if (std::optional<DateTime> since = storedDateTime(keys::kVremeQuit)) left -= std::max(0.0, gh::clock().now() - *since);
-    const ClassFieldInfo* countdown = TypeRegistry::instance().findClassField("Timer", "counterTime");
-    if (countdown && countdown->get) {
-        const Value v = countdown->get();
-        if (v.isNumber() && std::isfinite(v.asDouble())) left = std::min(left, v.asDouble());
-    }
+    if (std::isfinite(championshipCountdown)) left = std::min<double>(left, championshipCountdown);
     return static_cast<float>(left);
 }
 

@@ -15,7 +15,7 @@
 // It does not check for an instance already registered.
 //
 // At quit it stores "VremeQuit" = now and the championship cooldown left under "ChefTimer": the
-// championship timer's countdown (the class-wide Timer.counterTime, found by name), but never more
+// championship timer's countdown (championshipCountdown, counted by the menus' Timer), but never more
 // than the stored cooldown less the time since it was stored, and nothing at all when no cooldown was
 // ever stored — a run that never showed the timer must not start or lengthen a cooldown.
 //
@@ -73,6 +73,9 @@ public:
     static int SceneToLoad;                  // next for the loading scene: 0 menu, 1 career, 2 Time Attack, 3 championship
     static int currentLevel;                 // 1-based career level being played
     static int GameplayMode;                 // 0 Chef Championship, 1 career levels, 2 Time Attack
+    // The championship cooldown left, in seconds. The main menu's championship timer counts it (under
+    // its own class-wide name "Timer.counterTime"); it lives here so the quit save can read it.
+    static float championshipCountdown;
     static int maxLevelWorld1;               // zero-based index of the highest unlocked level, per world
     static int maxLevelWorld2;
     static int maxLevelWorld3;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DriverProcess.h"
+#include "support/DriverProcess.h"
 
 namespace gh::test {
 namespace {

@@ -26,10 +26,10 @@ namespace gh {
 namespace {
 
 // Stands in for the gameplay controller on "LevelGenerator": records when the next order is asked for.
-class OrderRecorder final : public Component {
+class OrderRecorder final : public Component, public OrderLoopControl {
 public:
-    static void describe(Binder<OrderRecorder>& b) { b.op("GenerateNewOrder", &OrderRecorder::GenerateNewOrder); }
-    void GenerateNewOrder() { calls.push_back(engine().time()); }
+    static void describe(Binder<OrderRecorder>&) {}
+    void GenerateNewOrder() override { calls.push_back(engine().time()); }
     std::vector<double> calls;
 };
 

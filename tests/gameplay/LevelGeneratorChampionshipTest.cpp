@@ -172,7 +172,7 @@ TEST_F(LevelGeneratorChampionship, SubmitHandsANonEmptyPlateToTheJudges) {
         EXPECT_EQ(obj(menu + "WaitingForJudgesHolder").activeSelf(), c.waiting);
         EXPECT_EQ(obj(menu + "WatchVideoHolder").activeSelf(), c.video);
         EXPECT_EQ(obj("AdsManager").GetComponent<LgAdsDouble>()->calls, c.banner);
-        EXPECT_EQ(obj("Canvas").GetComponent<LgMenuDouble>()->shown, c.shown);
+        EXPECT_EQ(popUpsOpened(), c.shown);
         EXPECT_EQ(slotState(0), c.taps.empty() ? "IngredientChampionshipWrongIdle" : "New State");
     }
 }

@@ -5,10 +5,10 @@
 //
 // The scene holds the objects the controller looks up ("IngredientsHolder" with 14 slots,
 // "SideFoodsHolder" with 4, the tray and order panel images, the badge, the plate, the customer
-// with its patience timer, the tips container, the coin and goal labels) plus stand-ins for the
-// components of later subsystems that the order loop calls by name: the level clock on
-// "LevelTimer", the menu controller on "Canvas", the ad component on "AdsManager", and the tip
-// holder's animation events. Every stand-in records its calls.
+// with its patience timer, the tips container, the coin and goal labels), the real menu controller on
+// "Canvas" (the panels it opens are Menus), and stand-ins that record their calls: the level clock
+// on "LevelTimer" (through the level-clock interface), the ad component on "AdsManager", and the tip
+// holder's animation events.
 //
 // Time is stepped in 1/64 s frames (exact in binary), so every delay of the order loop has a frame
 // just before and a frame just after it.
@@ -27,6 +27,8 @@
 #include "gameplay/GameplayLayerComponents.h"
 #include "gameplay/LevelGenerator.h"
 #include "gameplay/TipsCollect.h"
+#include "menus/Menu.h"
+#include "menus/MenuManager.h"
 #include "platform/scene/Binder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -43,28 +45,17 @@
 namespace gh::test {
 
 // Stand-in for the level clock on "LevelTimer": records each call with its argument.
-class LgLevelClockDouble final : public Component {
+class LgLevelClockDouble final : public Component, public LevelClockControl {
 public:
-    static void describe(Binder<LgLevelClockDouble>& b) {
-        b.op("AddOrRemoveTime", &LgLevelClockDouble::AddOrRemoveTime);
-        b.op("StopTimerDecrease", &LgLevelClockDouble::StopTimerDecrease);
-        b.op("StartTimerDecreaseForTut", &LgLevelClockDouble::StartTimerDecreaseForTut);
-        b.op("StartLevelTimer", &LgLevelClockDouble::StartLevelTimer);
-    }
-    void StartLevelTimer() { calls.emplace_back("StartLevelTimer"); }
-    void AddOrRemoveTime(int seconds) { calls.push_back("AddOrRemoveTime " + std::to_string(seconds)); }
-    void StopTimerDecrease() { calls.emplace_back("StopTimerDecrease"); }
-    void StartTimerDecreaseForTut() { calls.emplace_back("StartTimerDecreaseForTut"); }
+    static void describe(Binder<LgLevelClockDouble>&) {}
+    void StartLevelTimer() override { calls.emplace_back("StartLevelTimer"); }
+    void AddOrRemoveTime(int seconds) override { calls.push_back("AddOrRemoveTime " + std::to_string(seconds)); }
+    void StopTimerDecrease() override { calls.emplace_back("StopTimerDecrease"); }
+    void StartTimerDecreaseForTut() override { calls.emplace_back("StartTimerDecreaseForTut"); }
     std::vector<std::string> calls;
 };
 
-// Stand-in for the menu controller on "Canvas" and the ad component on "AdsManager".
-class LgMenuDouble final : public Component {
-public:
-    static void describe(Binder<LgMenuDouble>& b) { b.op("ShowPopUpMenu", &LgMenuDouble::ShowPopUpMenu); }
-    void ShowPopUpMenu(GameObject* panel) { shown.push_back(panel ? panel->name() : "<null>"); }
-    std::vector<std::string> shown;
-};
+// Stand-in for the ad component on "AdsManager".
 class LgAdsDouble final : public Component {
 public:
     static void describe(Binder<LgAdsDouble>& b) {
@@ -100,6 +91,7 @@ public:
 };
 
 inline constexpr const char* kProbeController = R"(<controller name="Probe" default="New State">
+  <bool name="IsOpen"/>
   <state name="New State" length="1"/>
   <state name="IgredientArrival" length="1"/>
   <state name="IgredientDeparting" length="1"/>
@@ -207,15 +199,15 @@ inline std::string gameplayFixtureXml() {
            "<object name=\"LevelGenerator\"><LevelGenerator empty=\"ui/empty\" TipsPrefab=\"Tip\">" +
            spriteList("IngredientsSprites", "ing/", 14) + spriteList("SideFoodSprites", "side/", 4) +
            "</LevelGenerator></object>"
-           "<object name=\"Canvas\"><LgMenuDouble/>"
-           "  <object name=\"MainMenu\"><object name=\"AnimationHolder\"><object name=\"RestorantHolder\">"
+           "<object name=\"Canvas\"><MenuManager currentMenu=\"Canvas/MainMenu\"/>"
+           "  <object name=\"MainMenu\"><Animator controller=\"Probe\"/><Menu/><object name=\"AnimationHolder\"><object name=\"RestorantHolder\">"
            "    <object name=\"Tips\"/></object>"
            "    <object name=\"HeaderHolder\"><object name=\"CoinHolderlHolder\"><Animator controller=\"Probe\"/>"
            "      <object name=\"CoinsText\"><Text/></object></object>"
            "    <object name=\"GoalHolder\"><Animator controller=\"Probe\"/><object name=\"MainGoalText\"><Text/></object>"
            "    </object></object>"
            "  </object></object>"
-           "  <object name=\"PopUps\"><object name=\"ChefChampionshipMenu\" active=\"false\"><object name=\"AnimationHolder\">"
+           "  <object name=\"PopUps\"><object name=\"ChefChampionshipMenu\" active=\"false\"><Animator controller=\"Probe\"/><Menu/><object name=\"AnimationHolder\">"
            "    <object name=\"WatchVideoHolder\" active=\"false\"><Animator controller=\"Probe\"/></object>"
            "    <object name=\"WaitingForJudgesHolder\" active=\"false\"><Animator controller=\"Probe\"/></object>"
            "    <object name=\"ChampionshipLeaderBoard\">" + placeXml("FirstPlaceHolder", "Name1") +
@@ -233,7 +225,7 @@ inline std::string gameplayFixtureXml() {
            "    <object name=\"ContentHolder\"><object name=\"TextBG\"><object name=\"TextMessage\"><Text/></object></object>"
            "      <object name=\"ItemBG\"><object name=\"Item\"><Image/></object></object></object>"
            "  </object></object></object>"
-           "  <object name=\"LoadingHolder\"><object name=\"LoadingHolder\"><object name=\"AnimationHolder\">"
+           "  <object name=\"LoadingHolder\"><Animator controller=\"Probe\"/><Menu/><object name=\"LoadingHolder\"><object name=\"AnimationHolder\">"
            "    <Animator controller=\"Probe\"/></object></object></object>"
            "  </object>"
            "</object>"
@@ -295,7 +287,6 @@ protected:
         registerCustomerComponents();
         registerGameplayComponents();
         registerComponent<LgLevelClockDouble>("LgLevelClockDouble");
-        registerComponent<LgMenuDouble>("LgMenuDouble");
         registerComponent<LgAdsDouble>("LgAdsDouble");
         registerComponent<LgTipEventsDouble>("LgTipEventsDouble");
         // Registration restores nothing once the types exist: every case starts from a new process.
@@ -425,6 +416,13 @@ protected:
         ASSERT_TRUE(b->interactable) << "side-food button " << slot << " is not interactive";
         b->click();
     }
+    // The pop-up the menu controller opened last, as a list: empty when none was opened.
+    std::vector<std::string> popUpsOpened() {
+        Menu* shown = obj("Canvas").GetComponent<MenuManager>()->currentPopUpMenu.get();
+        if (!shown) return {};
+        EXPECT_TRUE(shown->IsOpen() && shown->gameObject().activeSelf()) << shown->gameObject().path();
+        return {shown->gameObject().name()};
+    }
     LgLevelClockDouble& levelClock() { return *obj("LevelTimer").GetComponent<LgLevelClockDouble>(); }
     CustomerTimer& customerTimer() { return *obj("CustomerTimer/CustomerTimerBar").GetComponent<CustomerTimer>(); }
     // The sound operations played since the last call ("Play_Ingredient", …), in order.
@@ -452,7 +450,10 @@ protected:
         }
         LevelsParser::levelsOfFirstRead = static_cast<int>(goals.size());
     }
+    // The coins on disk once this frame ends (progress is written at the end of the frame in which
+    // it changed).
     int storedCoins() {
+        prefs().saveIfRequested();
         PreferenceStore disk;
         disk.open(prefsFile_);
         return disk.GetInt("coins", -1);

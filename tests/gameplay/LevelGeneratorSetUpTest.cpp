@@ -22,7 +22,6 @@ protected:
     Color color(const std::string& path) { return obj(path).GetComponent<Image>()->color; }
     std::string text(const std::string& path) { return obj(path).GetComponent<Text>()->text; }
     std::string row(int r) { return "PowerslHolder/" + std::string(r == 0 ? "Hints" : r == 1 ? "TipMaster" : "HappyTime"); }
-    LgMenuDouble& menu() { return *obj("Canvas").GetComponent<LgMenuDouble>(); }
     LgAdsDouble& ads() { return *obj("AdsManager").GetComponent<LgAdsDouble>(); }
     int storedInt(const std::string& key, int def = -1) {
         PreferenceStore disk;
@@ -328,7 +327,7 @@ TEST_F(LevelGeneratorSetUp, LeavingComparesItsTextInLowerCase) {
         EXPECT_EQ(sideArrows(), Ints{});
         const Strings leaving = c.home ? Strings{"Play_LoadingArrival", "Stop_GameplayMusic"} : Strings{"Play_LoadingArrival"};
         EXPECT_EQ(sounds(), leaving);
-        EXPECT_EQ(menu().shown, Strings{"LoadingHolder"});
+        EXPECT_EQ(popUpsOpened(), Strings{"LoadingHolder"});
         EXPECT_EQ(state("Canvas/PopUps/LoadingHolder/LoadingHolder/AnimationHolder"), "LoadingGameplayArriving");
     }
 }

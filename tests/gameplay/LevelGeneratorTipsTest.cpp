@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "LevelGeneratorFixture.h"
+#include "gameplay/GamePlayPaths.h"
 
 namespace gh::test {
 namespace {
@@ -14,7 +15,7 @@ using Strings = std::vector<std::string>;
 
 class LevelGeneratorTips : public LevelGeneratorFixture {
 protected:
-    static constexpr const char* kTips = "Canvas/MainMenu/AnimationHolder/RestorantHolder/Tips";
+    static constexpr const char* kTips = gameplay::kTipsContainer;
 
     // A career level whose customer (kind 0) tips `amount`.
     void careerWithTip(int amount) {

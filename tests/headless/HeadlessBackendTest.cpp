@@ -45,7 +45,7 @@ protected:
         registerEngineComponents();
         registerUiComponents();
     }
-    test::TestEngine eng_;
+    test::TestEngine eng_{test::engineFixtureDir()};
 };
 
 TEST_F(HeadlessBackendRun, FramesAdvanceGameTimeAndTheAudioTogether) {

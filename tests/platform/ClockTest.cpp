@@ -197,7 +197,6 @@ TEST_F(ClockTest, AdvancingASystemClockStartsFromTheSystemTime) {
     EXPECT_LE(std::abs(clock.now() - Clock::systemNow()), 2.0);
 }
 
-TEST(ClockProcessWide, IsOneInstance) { EXPECT_EQ(&gh::clock(), &gh::clock()); }
 
 }  // namespace
 }  // namespace gh

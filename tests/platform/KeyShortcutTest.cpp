@@ -23,7 +23,7 @@ class KeyShortcutTest : public ::testing::Test {
 protected:
     void SetUp() override { registerEngineComponents(); }
     Button* button() { return eng->FindPath("Canvas/Slot")->GetComponent<Button>(); }
-    test::TestEngine eng;
+    test::TestEngine eng{test::engineFixtureDir()};
 };
 
 TEST_F(KeyShortcutTest, KeyDownClicksTheButtonOnlyWhileItCanBeTapped) {

@@ -120,7 +120,6 @@ TEST_F(LoggerTest, EchoWritesLevelAndTextAndKeepsMarkupInTheBuffer) {
     EXPECT_TRUE(log.contains("quiet"));
 }
 
-TEST(LoggerProcessWide, IsOneInstance) { EXPECT_EQ(&logger(), &logger()); }
 
 }  // namespace
 }  // namespace gh

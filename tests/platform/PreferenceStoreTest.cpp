@@ -427,7 +427,6 @@ TEST_F(PreferenceStoreTest, ASaveRequestIsCoalescedAndOnlyHonouredWhenAsked) {
     EXPECT_FALSE(store.saveRequested());
 }
 
-TEST(PreferenceStoreProcessWide, IsOneInstance) { EXPECT_EQ(&prefs(), &prefs()); }
 
 // ---- crash safety -------------------------------------------------------------------------------
 

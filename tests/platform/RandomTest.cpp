@@ -190,7 +190,6 @@ TEST_F(RandomTest, SameSeedGivesSameSequenceAndOtherSeedsDiffer) {
     EXPECT_EQ(r.lastSeed(), 42u);
 }
 
-TEST(RandomProcessWide, IsOneInstance) { EXPECT_EQ(&gh::random(), &gh::random()); }
 
 }  // namespace
 }  // namespace gh

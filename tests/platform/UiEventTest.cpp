@@ -154,6 +154,37 @@ TEST_F(UiEventTest, GoneTargetIsASceneFaultAndTheOthersStillRun) {
     EXPECT_TRUE(logger().contains("Canvas/P"));
 }
 
+// A click resolves its component once and keeps it; a click after that component was destroyed with
+// its object must not call it, and reports the same fault as a first click would, every time.
+struct DestroyCase {
+    const char* name;
+    bool endFrame;  // the object is freed at the end of the frame, or only marked destroyed
+};
+void PrintTo(const DestroyCase& c, std::ostream* os) { *os << c.name; }
+
+class UiEventDestroyedTargetTest : public UiEventTest, public ::testing::WithParamInterface<DestroyCase> {};
+
+TEST_P(UiEventDestroyedTargetTest, ClickAfterTheTargetComponentIsDestroyedIsTheSameFault) {
+    load(sceneWithClick("Canvas/P|UiProbe.Hit(); Canvas/Q|UiProbe.Count(2)"));
+    button().click();
+    ASSERT_EQ(UiProbe::calls(), (std::vector<std::string>{"P.Hit()", "Q.Count(2)"}));
+    UiProbe::calls().clear();
+
+    e().Destroy(&obj("Canvas/P"));
+    if (GetParam().endFrame) frame();
+    for (int click = 0; click < 2; ++click) {
+        logger().clear();
+        button().click();
+        EXPECT_TRUE(logger().contains("Scene fault: click UiProbe.Hit: target 'Canvas/P' is gone"))
+            << "click " << click;
+    }
+    EXPECT_EQ(UiProbe::calls(), (std::vector<std::string>{"Q.Count(2)", "Q.Count(2)"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Destroyed, UiEventDestroyedTargetTest,
+                         ::testing::Values(DestroyCase{"Freed", true}, DestroyCase{"MarkedOnly", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(UiEventTest, AddedInCodeIsValidatedLikeSceneData) {
     load(sceneWithClick(""));
     std::string err;

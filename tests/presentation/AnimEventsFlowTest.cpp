@@ -1,8 +1,8 @@
 // The animation events of the scene chain and the menus: the scene loads by SceneToLoad, the curtain
 // put away, the start-of-level pop-up by mode on both sides of its one-second wait, the world chooser,
 // the leaderboard, the win sparkles and the time-up lock of the buttons. The menu controller on
-// "Canvas" is a stand-in that records what it was asked; "MainScene" and "GamePlay" (when loaded by
-// name) are the stand-ins of SceneFlowData.h.
+// "Canvas" is the real one over small panels, observed by what it shows; "MainScene" and "GamePlay"
+// (when loaded by name) are the stand-ins of SceneFlowData.h.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,6 +14,9 @@
 #include "platform/anim/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/core/Log.h"
+#include "menus/Menu.h"
+#include "menus/MenuManager.h"
+#include "platform/ui/Text.h"
 #include "presentation/AnimEvents.h"
 #include "progress/GlobalVariables.h"
 #include "progress/LevelsParser.h"
@@ -25,40 +28,43 @@ namespace {
 constexpr float kStep = 1.f / 60;
 using Strings = std::vector<std::string>;
 
-// Stand-in for the menu controller: each call as "Op argument".
-class FlowMenuDouble final : public Component {
-public:
-    static void describe(Binder<FlowMenuDouble>& b) {
-        b.op("ShowPopUpMenu", &FlowMenuDouble::ShowPopUpMenu);
-        b.op("ShowPopUpMessageTitleText", &FlowMenuDouble::ShowPopUpMessageTitleText);
-        b.op("ShowPopUpMessageCustomMessageText", &FlowMenuDouble::ShowPopUpMessageCustomMessageText);
-        b.op("ChangePopUpType", &FlowMenuDouble::ChangePopUpType);
-        b.op("SetArrivingStateOfWorldChooser", &FlowMenuDouble::SetArrivingStateOfWorldChooser);
-    }
-    void ShowPopUpMenu(GameObject* panel) { calls.push_back("ShowPopUpMenu " + (panel ? panel->name() : "<null>")); }
-    void ShowPopUpMessageTitleText(std::string t) { calls.push_back("Title " + t); }
-    void ShowPopUpMessageCustomMessageText(std::string t) { calls.push_back("Message " + t); }
-    void ChangePopUpType(int n) { calls.push_back("ChangePopUpType " + std::to_string(n)); }
-    void SetArrivingStateOfWorldChooser() { calls.emplace_back("SetArrivingStateOfWorldChooser"); }
-    Strings calls;
-};
+std::string panel(const std::string& name, const std::string& inner = "") {
+    return "<object name=\"" + name + "\" active=\"false\"><Animator controller=\"Panel\"/><Menu/>" + inner + "</object>";
+}
 
-const char* kPopUps =
-    "<object name=\"Canvas\"><FlowMenuDouble/>"
-    "<object name=\"PopUps\">"
-    "<object name=\"PopUpGoal\" active=\"false\"/><object name=\"PopUpUnlocked\" active=\"false\"/>"
-    "<object name=\"PopUpMessage\" active=\"false\"/>"
+const std::string kPopUps =
+    "<object name=\"Canvas\"><MenuManager currentMenu=\"Canvas/Menus/MainMenu\"/>"
+    "<object name=\"PopUps\">" +
+    panel("PopUpGoal") + panel("PopUpUnlocked") +
+    panel("PopUpMessage",
+          "<object name=\"AnimationHolder\"><object name=\"Body\">"
+          "<object name=\"HeaderHolder\"><object name=\"TextHeader\"><Text text=\"-\"/></object></object>"
+          "<object name=\"ContentHolder\"><object name=\"TextBG\"><object name=\"TextMessage\"><Text text=\"-\"/>"
+          "</object></object></object></object></object>") +
     "<object name=\"ChefChampionshipMenu\"><object name=\"AnimationHolder\">"
     "<object name=\"ChampionshipLeaderBoard\"><Animator controller=\"Leaderboard\"/></object></object></object>"
     "</object>"
-    "<object name=\"Menus\"><object name=\"WorldChooserMenu\" active=\"false\"/></object>"
+    "<object name=\"Menus\">" +
+    panel("MainMenu") +
+    panel("WorldChooserMenu",
+          "<object name=\"WorldChooseHolder\"><Animator controller=\"WorldChooseHolder\"/>"
+          "<object name=\"AnimationHolder\"><object name=\"WorldsHolder\"><Animator controller=\"WorldsHolder\"/>"
+          "</object></object></object>") +
+    "</object>"
     "</object>";
+
+// What the menu controller shows: the pop-up it opened last (open and active) and the message
+// pop-up's title and text ("-" while untouched).
+struct Shown {
+    std::string popUp, title = "-", message = "-";
+    bool operator==(const Shown&) const = default;
+};
+void PrintTo(const Shown& s, std::ostream* os) { *os << "{" << s.popUp << " | " << s.title << " | " << s.message << "}"; }
 
 class AnimEventsFlowTest : public ::testing::Test {
 protected:
     AnimEventsFlowTest() : eng_(sceneFlowDataDir()) {
         test::registerGameComponents();
-        registerComponent<FlowMenuDouble>("FlowMenuDouble");
         resetClassFields();
         prefs().open(eng_.userDir() / "prefs.json");
         takeSoundEvents();
@@ -76,7 +82,27 @@ protected:
         t0_ = eng_->time();
     }
     AnimEvents& events(const char* name) { return *eng_->Find(name)->GetComponent<AnimEvents>(); }
-    Strings& calls() { return eng_->Find("Canvas")->GetComponent<FlowMenuDouble>()->calls; }
+    MenuManager& menus() { return *eng_->Find("Canvas")->GetComponent<MenuManager>(); }
+    std::string label(const std::string& path) {
+        return eng_->FindPath("Canvas/PopUps/PopUpMessage/AnimationHolder/Body/" + path)->GetComponent<Text>()->text;
+    }
+    Shown shown() {
+        Shown out;
+        if (Menu* m = menus().currentPopUpMenu.get()) {
+            out.popUp = m->gameObject().name();
+            EXPECT_TRUE(m->IsOpen() && m->gameObject().activeSelf()) << out.popUp;
+        }
+        out.title = label("HeaderHolder/TextHeader");
+        out.message = label("ContentHolder/TextBG/TextMessage");
+        return out;
+    }
+    // The message pop-up and the last pop-up forgotten, so that what comes next is seen alone.
+    void forgetShown() {
+        menus().currentPopUpMenu = nullptr;
+        eng_->FindPath("Canvas/PopUps/PopUpMessage/AnimationHolder/Body/HeaderHolder/TextHeader")->GetComponent<Text>()->text = "-";
+        eng_->FindPath("Canvas/PopUps/PopUpMessage/AnimationHolder/Body/ContentHolder/TextBG/TextMessage")
+            ->GetComponent<Text>()->text = "-";
+    }
     void runTo(double seconds) {
         while (eng_->time() - t0_ < seconds - 1e-6) eng_.frames(1, kStep);
     }
@@ -143,16 +169,15 @@ TEST_F(AnimEventsFlowTest, TheStartPopUpShowsTheModesPopUpOneSecondAfterTheCurta
     struct Case {
         const char* name;
         int mode, level;
-        Strings shown;  // by one component
+        Shown shown;
         int unlockSounds;
     };
     const std::vector<Case> cases{
-        {"career, nothing unlocked", 1, 1, {"ShowPopUpMenu PopUpGoal"}, 0},
-        {"career, an item unlocked", 1, 2, {"ShowPopUpMenu PopUpUnlocked"}, 1},
+        {"career, nothing unlocked", 1, 1, {"PopUpGoal"}, 0},
+        {"career, an item unlocked", 1, 2, {"PopUpUnlocked"}, 1},
         {"championship", 0, 1,
-         {"Title Chef Championship", "Message Make a unique burger and compete with other chefs!"}, 0},
-        {"Time Attack", 2, 1,
-         {"ShowPopUpMenu PopUpMessage", "Title Time Attack", "Message Follow the recipes, be fast and win great bonuses!"}, 0},
+         {"PopUpMessage", "Chef Championship", "Make a unique burger and compete with other chefs!"}, 0},
+        {"Time Attack", 2, 1, {"PopUpMessage", "Time Attack", "Follow the recipes, be fast and win great bonuses!"}, 0},
         {"another mode", 5, 1, {}, 0},
     };
     for (const Case& c : cases) {
@@ -165,20 +190,21 @@ TEST_F(AnimEventsFlowTest, TheStartPopUpShowsTheModesPopUpOneSecondAfterTheCurta
         Strings sounds = takeSounds();
         EXPECT_EQ(played(sounds, "Play_LoadingDeparting"), 2);
         runTo(1.0 - kStep);
-        EXPECT_TRUE(calls().empty());
+        EXPECT_EQ(shown(), Shown{});
         EXPECT_FALSE(AnimEvents::startShowned);
+        EXPECT_FALSE(LevelGenerator::startShowned);
         runTo(1.0);
-        Strings both = c.shown;  // both components passed the check before either set the flag
-        both.insert(both.end(), c.shown.begin(), c.shown.end());
-        EXPECT_EQ(calls(), both);
+        EXPECT_EQ(shown(), c.shown);
+        // Both components passed the check before either set the flag.
         EXPECT_EQ(played(takeSounds(), "Play_UnlockNewItem"), 2 * c.unlockSounds);
         EXPECT_TRUE(AnimEvents::startShowned);
+        EXPECT_TRUE(LevelGenerator::startShowned) << "one flag, published under the animation events' name";
 
         // One starting after the flag is set shows nothing.
-        calls().clear();
+        forgetShown();
         events("Events1").StartSequence("StartingPopUp");
         runTo(3.0);
-        EXPECT_TRUE(calls().empty());
+        EXPECT_EQ(shown(), Shown{});
         EXPECT_EQ(played(takeSounds(), "Play_LoadingDeparting"), 0);
     }
 }
@@ -192,9 +218,9 @@ TEST_F(AnimEventsFlowTest, TheStartPopUpComesByItselfWhenTheGameplaySceneStarts)
     GlobalVariables::currentLevel = 1;
     enter("GamePlay");
     runTo(0.9);
-    EXPECT_TRUE(calls().empty());
+    EXPECT_EQ(shown(), Shown{});
     runTo(1.5);
-    EXPECT_EQ(calls(), (Strings{"ShowPopUpMenu PopUpGoal", "ShowPopUpMenu PopUpGoal"}));
+    EXPECT_EQ(shown(), Shown{"PopUpGoal"});
     EXPECT_TRUE(AnimEvents::startShowned);
 }
 
@@ -214,7 +240,7 @@ TEST_F(AnimEventsFlowTest, TheStartPopUpStaysAwayOutsideGameplayWhilePlayRunsOrO
         enter(c.scene);
         startPopUps();
         runTo(2.0);
-        EXPECT_TRUE(calls().empty());
+        EXPECT_EQ(shown(), Shown{});
         EXPECT_TRUE(takeSounds().empty());
         EXPECT_EQ(AnimEvents::startShowned, c.shown);
     }
@@ -222,14 +248,20 @@ TEST_F(AnimEventsFlowTest, TheStartPopUpStaysAwayOutsideGameplayWhilePlayRunsOrO
 
 TEST_F(AnimEventsFlowTest, TheWorldChooserOpensAsAPopUpAndThenArrives) {
     enter("MainScene");
+    GlobalVariables::numberOfWorldSelected = 2;
     events("Events1").StartWorldChooser();
-    EXPECT_EQ(calls(), (Strings{"ShowPopUpMenu WorldChooserMenu", "SetArrivingStateOfWorldChooser"}));
+    EXPECT_EQ(shown().popUp, "WorldChooserMenu");
+    const std::string body = "Canvas/Menus/WorldChooserMenu/WorldChooseHolder";
+    EXPECT_EQ(eng_->FindPath(body)->GetComponent<Animator>()->currentState(), "LevelChooseArriving");
+    EXPECT_EQ(eng_->FindPath(body + "/AnimationHolder/WorldsHolder")->GetComponent<Animator>()->currentState(),
+              "WorldsRest2");
 }
 
 TEST_F(AnimEventsFlowTest, TheLeaderboardSetsBackStateFourAndArrives) {
     enter("GamePlay");
+    EXPECT_NE(MenuManager::popupType, 4);
     events("Events1").ChampionshipLeaderboard();
-    EXPECT_EQ(calls(), (Strings{"ChangePopUpType 4"}));
+    EXPECT_EQ(MenuManager::popupType, 4);
     GameObject* board = eng_->FindPath("Canvas/PopUps/ChefChampionshipMenu/AnimationHolder/ChampionshipLeaderBoard");
     EXPECT_EQ(board->GetComponent<Animator>()->currentState(), "ChampionshipLeaderBoardArriving");
 }
@@ -267,7 +299,7 @@ TEST_F(AnimEventsFlowTest, TheNativeAdEventDoesNothing) {
     enter("GamePlay");
     ASSERT_TRUE(events("Events1").call("LoadHomeNativeAd"));
     eng_.frames(1, kStep);
-    EXPECT_TRUE(calls().empty());
+    EXPECT_EQ(shown(), Shown{});
     EXPECT_FALSE(eng_->sceneLoadPending());
     EXPECT_EQ(eng_->currentSceneName(), "GamePlay");
 }

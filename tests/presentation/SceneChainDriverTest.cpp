@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "SceneFlowData.h"
-#include "app/DriverProcess.h"
+#include "support/DriverProcess.h"
 
 namespace gh::test {
 namespace {

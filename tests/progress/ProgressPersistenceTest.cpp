@@ -80,26 +80,8 @@ void put(PreferenceStore& store, const std::string& key, const Entry& e) {
     }
 }
 
-// The countdown of the championship timer, as the quit save finds it by name. Until the menus register
-// their timer, the test provides one.
-float testCountdown = 7200.f;
-void setChampionshipCountdown(float seconds) {
-    auto& reg = TypeRegistry::instance();
-    if (!reg.findClassField("Timer", "counterTime")) {
-        ClassFieldInfo f;
-        f.className = "Timer";
-        f.name = "counterTime";
-        f.get = [] { return Value(testCountdown); };
-        f.set = [](const Value& v, std::string&) {
-            testCountdown = static_cast<float>(v.asDouble());
-            return true;
-        };
-        f.reset = [] { testCountdown = 7200.f; };
-        reg.addClassField(std::move(f));
-    }
-    std::string err;
-    ASSERT_TRUE(reg.findClassField("Timer", "counterTime")->set(Value(seconds), err)) << err;
-}
+// The countdown of the championship timer, which the menus' timer counts and the quit save reads.
+void setChampionshipCountdown(float seconds) { GlobalVariables::championshipCountdown = seconds; }
 
 class ProgressPersistenceTest : public ::testing::Test {
 protected:

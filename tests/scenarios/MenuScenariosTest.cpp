@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DriverProcess.h"
+#include "support/DriverProcess.h"
 #include "platform/storage/PreferenceStore.h"
 #include "progress/StarRecord.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DriverProcess.h"
+#include "support/DriverProcess.h"
 #include "platform/storage/PreferenceStore.h"
 
 namespace gh::test {

@@ -1,5 +1,6 @@
 #pragma once
-// A fresh engine for one test: temporary user folder, class-wide fields reset, the real data folder.
+// A fresh engine for one test: temporary user folder, class-wide fields reset, and a data folder: the
+// game's own by default, engineFixtureDir() for tests that build their scenes from text.
 // An optional resources overlay folder lays files over data/Resources (an empty file there stands
 // for a missing resource); the caller owns that folder.
 #include <gtest/gtest.h>
@@ -22,6 +23,9 @@ inline std::filesystem::path makeTempDir(const std::string& tag) {
     std::filesystem::create_directories(base);
     return base;
 }
+
+// A data folder with one picture and nothing else (tests/fixtures/engine).
+inline std::filesystem::path engineFixtureDir() { return GH_SOURCE_DIR "/tests/fixtures/engine"; }
 
 class TestEngine {
 public:

@@ -32,6 +32,7 @@
 namespace gh {
 
 enum class ArgKind { None, Int, Float, Text, Bool, Object };
+// Returns the kind's name for messages ("int", "object", ...), never null.
 const char* argKindName(ArgKind k);
 
 // Converts an operation argument (scene text, driver value) to the kind the operation takes.
@@ -70,6 +71,8 @@ struct TypeInfo {
     std::vector<OpInfo> ops;
     std::vector<SequenceInfo> sequences;
     std::vector<FieldInfo> fields;
+    // Each returns the entry of that name, null when the type has none. The entries live as long as
+    // the registry (the whole process); a type's lists do not change once it is registered.
     const OpInfo* findOp(std::string_view n) const;
     const SequenceInfo* findSequence(std::string_view n) const;
     const FieldInfo* findField(std::string_view n) const;
@@ -79,11 +82,14 @@ struct TypeInfo {
 class TypeRegistry {
 public:
     static TypeRegistry& instance();
+    // Returns the registered type of that name, null when none is registered. Types live for the
+    // whole process.
     const TypeInfo* find(std::string_view name) const;
     TypeInfo& add(std::string name);          // returns the existing one when already present
     bool has(std::string_view name) const { return find(name) != nullptr; }
     std::vector<const TypeInfo*> types() const;
     void addClassField(ClassFieldInfo f);
+    // Returns the class-wide field, null when that class has none of that name.
     const ClassFieldInfo* findClassField(std::string_view className, std::string_view name) const;
     std::vector<const ClassFieldInfo*> classFields() const;
     void resetClassFields();
@@ -179,6 +185,7 @@ private:
 };
 
 namespace detail {
+// Returns the type registered for the C++ type t, null when t was never registered.
 const TypeInfo* typeForCreated(const std::type_info& t);
 void rememberType(const std::type_info& t, const TypeInfo& info);
 }  // namespace detail

@@ -13,7 +13,7 @@ class Camera final : public Component {
 public:
     static void describe(Binder<Camera>& b);
     Color background{0.1f, 0.1f, 0.12f, 1.f};
-    // The first active camera of the loaded scenes, or null.
+    // Returns the first active camera of the loaded scenes, null when there is none.
     static Camera* main();
 };
 

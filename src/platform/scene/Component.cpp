@@ -232,13 +232,17 @@ bool Component::call(std::string_view op, const Value& arg) {
         logger().error("'" + std::string(op) + "' is not an operation of " + typeName());
         return false;
     }
+    return call(*info, arg);
+}
+
+bool Component::call(const OpInfo& op, const Value& arg) {
     Value converted;
     std::string error;
-    if (!convertArg(info->arg, arg, converted, error)) {
-        logger().error(typeName() + "." + std::string(op) + ": bad argument: " + error);
+    if (!convertArg(op.arg, arg, converted, error)) {
+        logger().error(typeName() + "." + op.name + ": bad argument: " + error);
         return false;
     }
-    info->call(*this, converted);
+    op.call(*this, converted);
     return true;
 }
 

@@ -23,6 +23,7 @@
 namespace gh {
 
 class GameObject;
+struct OpInfo;
 struct TypeInfo;
 
 class Component {
@@ -36,6 +37,8 @@ public:
 
     GameObject& gameObject() const { return *object_; }
     const TypeInfo& type() const { return *type_; }
+    // The registered type; null for a component attached in code without one.
+    const TypeInfo* typeInfo() const { return type_; }
     const std::string& typeName() const;
     State state() const { return state_; }
     const Lifetime& lifetime() const { return lifetime_; }
@@ -65,6 +68,9 @@ public:
 
     // Calls a bound operation of this component by name. Returns false (and logs) when unknown.
     bool call(std::string_view op, const Value& arg = {});
+    // Calls an operation of this component's type already looked up (op must be one of type().ops).
+    // Returns false (and logs) when the argument does not convert.
+    bool call(const OpInfo& op, const Value& arg);
 
     // Engine-facing lifecycle; each is safe to call in any state and does the right transition.
     void runAwake();

@@ -10,6 +10,13 @@
 //   6. delayed calls that are due; 7. sequences (waits for seconds, frames, conditions);
 //   8. LateUpdate (animators, canvas fitting); 9. drawing (by the back end, when asked);
 //   10. end-of-frame sequences; 11. destroyed objects are freed.
+//
+// Object lifetime (this holds for every pointer the scene-graph headers hand out): a raw
+// GameObject* or Component* from a lookup (Find, GetComponent, child, Instantiate, ...) is valid
+// until that object is destroyed or its scene unloads, and both can happen in any later frame or
+// inside any call that runs game code. Use such a pointer at once. To keep an object across frames
+// or across calls that may destroy it, hold a Ref<T> (platform/core/Ref.h), which reads as null once
+// the object is gone.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -71,6 +78,7 @@ public:
     bool loadSceneNow(const std::string& name);
     bool sceneLoadPending() const { return !pendingScene_.empty(); }
     std::string currentSceneName() const;
+    // Returns the current scene, null before the first scene is loaded.
     Scene* currentScene() const { return current_.get(); }
     Scene& persistentScene() const { return *persistent_; }
     // Installs a scene built in code (tests); replaces the current one at once.
@@ -82,11 +90,16 @@ public:
     // --- finding ---
     // Global find by name or slash path: active objects only, current scene then survivors.
     // `caller` non-empty: a miss is logged as a scene fault naming the caller.
+    // Returns the object, null when no active object has that name or path.
     GameObject* Find(std::string_view nameOrPath, std::string_view caller = {}) const;
     // Path below an object: inactive objects too; "#N" selects child N. Empty path = `from`.
+    // Returns the object, null when nothing is at that path.
     GameObject* FindBelow(const GameObject& from, std::string_view path, std::string_view caller = {}) const;
-    // Path from the scene roots, inactive objects included ("Canvas/PopUps/#2").
+    // Path from the scene roots, inactive objects included ("Canvas/PopUps/#2"). Returns the object,
+    // null when nothing is at that path.
     GameObject* FindPath(std::string_view path, std::string_view caller = {}) const;
+    // Returns the first component of type T on a live object of the loaded scenes (active ones only
+    // unless includeInactive), null when there is none.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const;
     void forEachRoot(const std::function<void(GameObject&)>& fn) const;
@@ -95,8 +108,10 @@ public:
     GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
     // Clones an object tree with its components and their bound fields; references inside the
     // copied tree point to the copies. The clone is placed under `parent` (or the current scene).
+    // Returns the clone's root, never null (a field that does not copy is logged and left default).
     GameObject* Instantiate(const GameObject& original, GameObject* parent);
-    // Builds a prefab from data/prefabs/NAME.xml under `parent`.
+    // Builds a prefab from data/prefabs/NAME.xml under `parent`. Returns its root, null (logged) when
+    // the prefab is missing or its data is wrong.
     GameObject* InstantiatePrefab(std::string_view prefabName, GameObject* parent);
     // Marks the object for destruction; it stops at once and is freed at the end of the frame.
     void Destroy(GameObject* obj, double delaySeconds = 0);
@@ -143,6 +158,7 @@ private:
     void collectLive(std::vector<Ref<Component>>& out) const;
     void freeDestroyed();
     void fireSceneLoaded();
+    // Returns tree's root once placed under parent (or the current scene); never null.
     GameObject* placeNew(std::unique_ptr<GameObject> tree, GameObject* parent);
 
     EngineConfig config_;

@@ -32,6 +32,7 @@ namespace gh {
 struct FieldContext {
     std::function<GameObject*(std::string_view path)> resolveObject;
 };
+// Returns the object at `path`, null when there is none.
 GameObject* resolveObjectPath(const FieldContext& ctx, std::string_view path);
 
 // Text parsing shared by the traits and the scene loader.
@@ -188,6 +189,7 @@ struct FieldTraits<T> {
         out = std::move(copy);
         return true;
     }
+    // Returns the record field of that name, null when the record has none.
     static const typename RecordBinder<T>::Field* findField(std::string_view n) {
         for (const auto& f : binder().fields)
             if (f.name == n) return &f;

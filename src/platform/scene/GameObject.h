@@ -52,10 +52,12 @@ public:
     bool activeInHierarchy() const;
     void SetActive(bool active);
 
+    // Returns the parent, null for a root object.
     GameObject* parent() const { return parent_; }
     int childCount() const { return static_cast<int>(children_.size()); }
-    // Child by index; an index out of range is a scene fault (logged, null returned).
+    // Returns child `index`, null (logged as a scene fault) when the index is out of range.
     GameObject* child(int index) const;
+    // Returns child `index`, null without logging when the index is out of range.
     GameObject* childAtOrNull(int index) const;
     const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
     int siblingIndex() const;
@@ -63,10 +65,11 @@ public:
     // Moves this object under `newParent` (or to the root of its scene when null), keeping its
     // local values.
     void setParent(GameObject* newParent);
-    // Direct child by name (inactive included), or null without logging.
+    // Returns the direct child of that name (inactive included), null without logging when none.
     GameObject* childNamed(std::string_view name) const;
     // Path from the scene root, "Canvas/PopUps/PopUpGoal".
     std::string path() const;
+    // Returns the scene the object is in, null while it is being built or is detached.
     Scene* scene() const { return scene_; }
 
     // Transform.
@@ -95,19 +98,24 @@ public:
     void setWorldPosition(Vec3 p);
 
     // Components. The object owns them; they live until the object is destroyed.
+    // Returns the first component that is a T, null when there is none.
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
+    // Returns the first T on this object or below it, depth first (inactive objects skipped unless
+    // includeInactive), null when there is none.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = true) const;
+    // Returns the first component whose registered type is typeName, null when there is none.
     Component* componentByType(std::string_view typeName) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     // Adds a component of a registered type; it is awoken at once if the object is in a running scene.
+    // Returns the new component, never null.
     template <class T>
     T* AddComponent();
     Component* addComponent(const TypeInfo& type);

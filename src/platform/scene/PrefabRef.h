@@ -12,7 +12,8 @@ class GameObject;
 struct PrefabRef {
     std::string name;
     explicit operator bool() const { return !name.empty(); }
-    // Builds a copy under `parent` (or at the scene root); null, with a logged error, on failure.
+    // Builds a copy under `parent` (or at the scene root). Returns its root, null (with a logged
+    // error) when the name is empty, the prefab is missing or its data is wrong.
     GameObject* instantiate(GameObject* parent) const;
 };
 

@@ -93,9 +93,20 @@ struct PendingEnable {
     bool enabled;
 };
 
-class Builder {
+}  // namespace
+
+struct Prefabs::Waiting {
+    std::vector<PendingField>* fields;
+    std::vector<PendingEnable>* enables;
+};
+
+// Builds one file's object tree; field assignments and enabled flags wait in lists shared with the
+// prefabs built inside it, until the whole tree exists.
+class SceneBuilder {
 public:
-    Builder(Prefabs& prefabs, SceneLoadError& error, int depth = 0) : prefabs_(prefabs), error_(error), depth_(depth) {}
+    SceneBuilder(Prefabs& prefabs, SceneLoadError& error, int depth = 0)
+        : prefabs_(prefabs), error_(error), depth_(depth) {}
+    int depth() const { return depth_; }
 
     bool fail(const std::string& file, const std::string& source, const pugi::xml_node& node, std::string message) {
         if (error_.message.empty()) {
@@ -238,7 +249,7 @@ public:
         if (depth_ > 16) return fail(file, source, node, "prefabs nested too deep at '" + name + "'");
         if (!prefabs_.exists(name)) return fail(file, source, node, "unknown prefab '" + name + "'");
         SceneLoadError inner;
-        auto tree = prefabs_.buildNested(name, inner, depth_ + 1, pending_, enables_);
+        auto tree = prefabs_.buildNested(name, inner, *this);
         if (!tree) {
             if (inner.message.empty()) return fail(file, source, node, "unknown prefab '" + name + "'");
             error_ = inner;
@@ -375,7 +386,9 @@ private:
     int depth_;
 };
 
-GameObject* resolveFrom(GameObject& start, std::string_view path) { return Builder::findBelowBuild(start, path); }
+namespace {
+
+GameObject* resolveFrom(GameObject& start, std::string_view path) { return SceneBuilder::findBelowBuild(start, path); }
 
 // Resolves field references once the whole tree exists. `sceneRoots` are the roots of the scene
 // being built (for paths from the roots); other paths fall back to the loaded scenes.
@@ -460,20 +473,27 @@ const Prefabs::Doc* Prefabs::load(std::string_view name, SceneLoadError& error) 
     return raw;
 }
 
-std::unique_ptr<GameObject> Prefabs::buildNested(std::string_view name, SceneLoadError& error, int depth,
-                                                 void* pending, void* enables) {
+std::unique_ptr<GameObject> Prefabs::buildNested(std::string_view name, SceneLoadError& error,
+                                                 const SceneBuilder& outer) {
+    Waiting waiting{outer.pending_, outer.enables_};
+    return buildWith(name, error, outer.depth() + 1, waiting);
+}
+
+std::unique_ptr<GameObject> Prefabs::buildWith(std::string_view name, SceneLoadError& error, int depth,
+                                               Waiting& waiting) {
     const Doc* doc = load(name, error);
     if (!doc) return nullptr;
-    Builder b(*this, error, depth);
-    b.pending_ = static_cast<std::vector<PendingField>*>(pending);
-    b.enables_ = static_cast<std::vector<PendingEnable>*>(enables);
+    SceneBuilder b(*this, error, depth);
+    b.pending_ = waiting.fields;
+    b.enables_ = waiting.enables;
     return b.buildObject(doc->xml.child("prefab").child("object"), doc->file, doc->source, Substitution{}, nullptr);
 }
 
 std::unique_ptr<GameObject> Prefabs::build(std::string_view name, SceneLoadError& error) {
     std::vector<PendingField> pending;
     std::vector<PendingEnable> enables;
-    auto tree = buildNested(name, error, 0, &pending, &enables);
+    Waiting waiting{&pending, &enables};
+    auto tree = buildWith(name, error, 0, waiting);
     if (!tree) return nullptr;
     GameObject* root = tree.get();
     auto fromRoots = [root](std::string_view path) -> GameObject* {
@@ -514,7 +534,7 @@ std::unique_ptr<Scene> loadSceneText(std::string_view xml, std::string_view file
     auto scene = std::make_unique<Scene>(name);
     std::vector<PendingField> pending;
     std::vector<PendingEnable> enables;
-    Builder b(prefabs, error);
+    SceneBuilder b(prefabs, error);
     b.pending_ = &pending;
     b.enables_ = &enables;
     std::vector<std::unique_ptr<GameObject>> roots;

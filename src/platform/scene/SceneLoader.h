@@ -39,29 +39,39 @@ struct SceneLoadError {
     std::string text() const;  // "GamePlay.xml:14: unknown component 'Imag'"
 };
 
+class SceneBuilder;
+
+// The prefab files of one folder, each read once and kept.
 class Prefabs {
 public:
     explicit Prefabs(std::filesystem::path dir);
     ~Prefabs();
-    // Builds the prefab's tree, not yet placed anywhere and not yet awoken. Null on error.
+    // Builds the prefab's tree, not yet placed anywhere and not yet awoken. Returns the tree's root,
+    // null when the prefab is missing or its data is wrong (`error` says where and why).
     std::unique_ptr<GameObject> build(std::string_view name, SceneLoadError& error);
     bool exists(std::string_view name) const;
     const std::filesystem::path& dir() const { return dir_; }
 
-    struct Doc;
-    // Builds a prefab inside another build; its field assignments join the caller's pending lists.
-    std::unique_ptr<GameObject> buildNested(std::string_view name, SceneLoadError& error, int depth, void* pending,
-                                            void* enables);
-
 private:
+    friend class SceneBuilder;  // builds the prefabs used inside a scene or another prefab
+    struct Doc;
+    struct Waiting;
+
+    // Returns the parsed file, null when it is missing or not a prefab (`error` filled).
     const Doc* load(std::string_view name, SceneLoadError& error);
+    // A prefab built inside another build: its field assignments join the outer build's waiting lists.
+    // Both return the prefab's tree, null (`error` filled) when it is missing or its data is wrong.
+    std::unique_ptr<GameObject> buildNested(std::string_view name, SceneLoadError& error, const SceneBuilder& outer);
+    std::unique_ptr<GameObject> buildWith(std::string_view name, SceneLoadError& error, int depth, Waiting& waiting);
+
     std::filesystem::path dir_;
     std::map<std::string, std::unique_ptr<Doc>, std::less<>> docs_;
 };
 
-// Builds a whole scene from a file; null with `error` filled when the data is wrong.
+// Builds a whole scene from a file. Returns the scene, null (with `error` filled) when the file
+// cannot be read or its data is wrong.
 std::unique_ptr<Scene> loadSceneFile(const std::filesystem::path& file, Prefabs& prefabs, SceneLoadError& error);
-// Same from text (tests); `fileName` is used in messages.
+// Same from text (tests); `fileName` is used in messages. Returns the scene, null when the data is wrong.
 std::unique_ptr<Scene> loadSceneText(std::string_view xml, std::string_view fileName, Prefabs& prefabs,
                                      SceneLoadError& error);
 

@@ -15,7 +15,7 @@
 
 namespace gh::lookups {
 
-// The component of type C on `obj`; null when `obj` is null (its lookup already reported it) or
+// Returns the component of type C on `obj`, null when `obj` is null (its lookup already reported it) or
 // when it has none (a scene fault naming `caller` and `what` the component is).
 template <class C>
 C* componentOn(GameObject* obj, std::string_view what, std::string_view caller) {
@@ -25,7 +25,8 @@ C* componentOn(GameObject* obj, std::string_view what, std::string_view caller) 
     return c;
 }
 
-// The component of type C on the active object `lookup`.
+// Returns the component of type C on the active object `lookup`, null (a scene fault naming
+// `caller`) when there is no such object or it has no such component.
 template <class C>
 C* componentOn(std::string_view lookup, std::string_view what, std::string_view caller) {
     return componentOn<C>(engine().Find(lookup, caller), what, caller);

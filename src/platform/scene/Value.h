@@ -58,6 +58,7 @@ public:
         static const std::string empty;
         return isString() ? std::get<std::string>(v_) : empty;
     }
+    // Returns the object of an object value, null for a null reference or a value of another kind.
     GameObject* asObject() const { return isObject() ? std::get<ObjectValue>(v_).object : nullptr; }
     const ValueList& asList() const {
         static const ValueList empty;
@@ -67,6 +68,7 @@ public:
         static const ValueMap empty;
         return isMap() ? std::get<ValueMap>(v_) : empty;
     }
+    // Returns the entry of that key in a map value, null when there is none or this is not a map.
     const Value* find(std::string_view key) const {
         for (const auto& [k, v] : asMap())
             if (k == key) return &v;

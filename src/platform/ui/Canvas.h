@@ -41,7 +41,8 @@ public:
 
     // True when no ancestor carries a Canvas.
     bool isTopLevel() const;
-    // The top-level canvas an object is drawn with (its own or its nearest ancestor's), or null.
+    // Returns the top-level canvas an object is drawn with (its own or its nearest ancestor's), null
+    // when the object is not below any canvas.
     static Canvas* of(const GameObject& obj);
 
     // The scale factor for a screen and reference size (used by fit()).

@@ -37,13 +37,14 @@ public:
     // Drains the engine's pointer queue and dispatches every event in order.
     void processPointerEvents();
 
-    // The top-most raycast target under the pixel, or null.
+    // Returns the top-most raycast target under the pixel, null when nothing there takes raycasts.
     GameObject* hitTest(Vec2 px) const;
-    // The enabled Button on the hit object or its nearest ancestor, or null.
+    // Returns the enabled Button on the hit object or its nearest ancestor, null when there is none.
     Button* buttonAt(Vec2 px) const;
-    // The enabled ScrollRect on the hit object or its nearest ancestor, or null.
+    // Returns the enabled ScrollRect on the hit object or its nearest ancestor, null when none.
     ScrollRect* scrollRectAt(Vec2 px) const;
 
+    // Returns the button the pointer went down on, null when none is held or it was destroyed.
     Button* pressedButton() const { return pressed_.get(); }
 
 private:
@@ -63,9 +64,10 @@ private:
 // Makes a new event system the engine's pointer handler.
 void installEventSystem(Engine& engine);
 
-// Hit testing against the running engine (see EventSystem::hitTest).
+// Hit testing against the running engine (see EventSystem::hitTest). Returns the object, null when
+// nothing there takes raycasts.
 GameObject* hitTest(Vec2 px);
-// The object of the button a press at the pixel would reach, or null.
+// Returns the object of the button a press at the pixel would reach, null when none would.
 GameObject* buttonAt(Vec2 px);
 
 }  // namespace gh

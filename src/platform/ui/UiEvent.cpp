@@ -54,6 +54,29 @@ std::string argTextOf(const Value& v) {
     return {};
 }
 
+// The component a handler calls on target: the one resolved before while it is alive and still on
+// target, otherwise the target's component of that type (null when it has none), with its operation.
+Component* boundComponent(const UiEvent::Handler& h, GameObject& target) {
+    Component* c = h.boundComponent.get();
+    if (c && &c->gameObject() == &target) return c;
+    c = target.componentByType(h.component);
+    h.boundComponent.reset(c);
+    h.boundOp = 0;
+    if (const TypeInfo* type = c ? c->typeInfo() : nullptr) {
+        for (std::size_t i = 0; i < type->ops.size(); ++i)
+            if (type->ops[i].name == h.op) h.boundOp = i;
+    }
+    return c;
+}
+
+// The operation resolved for c, or null when its type has no operation of that name.
+const OpInfo* boundOperation(const UiEvent::Handler& h, const Component& c) {
+    const TypeInfo* type = c.typeInfo();
+    if (!type || h.boundOp >= type->ops.size()) return nullptr;
+    const OpInfo& op = type->ops[h.boundOp];
+    return op.name == h.op ? &op : nullptr;
+}
+
 // Resolves the type, the operation and the argument of a handler whose target is set.
 bool bindHandler(UiEvent::Handler& h, const Value& argValue, const FieldContext& ctx, std::string& error) {
     GameObject* target = h.target.get();
@@ -63,7 +86,7 @@ bool bindHandler(UiEvent::Handler& h, const Value& argValue, const FieldContext&
         error = "unknown component type '" + h.component + "' in '" + what + "'";
         return false;
     }
-    if (!target->componentByType(h.component)) {
+    if (!boundComponent(h, *target)) {
         error = "object '" + target->path() + "' has no " + h.component + " for '" + what + "'";
         return false;
     }
@@ -222,17 +245,22 @@ bool UiEvent::add(GameObject& target, std::string_view component, std::string_vi
 }
 
 void UiEvent::invoke() const {
+    // Bring the resolved components up to date first, so the copy below carries them and a component
+    // that was replaced is looked up once, not on every click.
+    for (const Handler& h : handlers_)
+        if (GameObject* target = h.target.get()) boundComponent(h, *target);
     // A handler may rebind this very event (or destroy its owner's tree); run a copy.
     const std::vector<Handler> handlers = handlers_;
     for (const Handler& h : handlers) {
-        const std::string what = h.component + "." + h.op;
         GameObject* target = h.target.get();
         if (!target) {
-            if (Engine::exists()) engine().sceneFault("click " + what, "target '" + h.targetPath + "' is gone");
+            if (Engine::exists())
+                engine().sceneFault("click " + h.component + "." + h.op, "target '" + h.targetPath + "' is gone");
             continue;
         }
-        Component* c = target->componentByType(h.component);
+        Component* c = boundComponent(h, *target);
         if (!c) {
+            const std::string what = h.component + "." + h.op;
             if (Engine::exists())
                 engine().sceneFault("click " + what, "'" + target->path() + "' has no " + h.component + " any more");
             continue;
@@ -240,12 +268,16 @@ void UiEvent::invoke() const {
         Value arg = h.arg;
         if (h.argKind == ArgKind::Object) {
             if (h.hasArg && !trim(h.argText).empty() && !h.argObject) {
-                if (Engine::exists()) engine().sceneFault("click " + what, "argument '" + h.argText + "' is gone");
+                if (Engine::exists())
+                    engine().sceneFault("click " + h.component + "." + h.op, "argument '" + h.argText + "' is gone");
                 continue;
             }
             arg = h.argObject ? Value(ObjectValue{h.argObject.get()}) : Value();
         }
-        c->call(h.op, arg);
+        if (const OpInfo* op = boundOperation(h, *c))
+            c->call(*op, arg);
+        else
+            c->call(h.op, arg);
     }
 }
 

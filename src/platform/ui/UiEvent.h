@@ -20,7 +20,9 @@
 // fromValue accepts both forms; text() gives the text form back as it was written.
 //
 // Handlers hold their targets weakly: a target destroyed later is reported as a scene fault when the
-// handler runs, and the other handlers still run.
+// handler runs, and the other handlers still run. The component and operation a handler calls are
+// resolved once and kept; a target whose component was destroyed or replaced is looked up again.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +46,11 @@ public:
         std::string argText;     // the argument as written
         Value arg;               // converted argument (object arguments: see argObject)
         Ref<GameObject> argObject;
+        // The component of `component` type on the target and the index of `op` in its type, as
+        // last resolved (at load and again whenever the component is gone or replaced), so a click
+        // does not search the target's components and the type's operations.
+        mutable Ref<Component> boundComponent;
+        mutable std::size_t boundOp = 0;
     };
 
     // Replaces the handlers with those of `text`. On error the event is left unchanged.

@@ -12,6 +12,7 @@
 
 #include "gameplay/CharacterChanger.h"
 #include "gameplay/CustomerTimer.h"
+#include "gameplay/GamePlayPaths.h"
 #include "gameplay/LevelGenerator.h"
 #include "gameplay/TipsCollect.h"
 #include "platform/anim/Animator.h"
@@ -99,7 +100,7 @@ protected:
         return o ? o->GetComponent<Animator>() : nullptr;
     }
     LevelGenerator& controller() {
-        LevelGenerator* lg = need("LevelGenerator").GetComponent<LevelGenerator>();
+        LevelGenerator* lg = need(gameplay::kLevelGenerator).GetComponent<LevelGenerator>();
         EXPECT_NE(lg, nullptr);
         return *lg;
     }
@@ -128,20 +129,20 @@ TEST_F(GamePlaySceneTest, EveryLookupFindsAnActiveObjectWithItsComponents) {
         std::vector<const char*> components;
     };
     const std::vector<Case> cases = {
-        {"Canvas", {"Canvas"}},
-        {"Canvas/PopUps", {}},
+        {gameplay::kMenuController, {"Canvas"}},
+        {gameplay::kPopUps, {}},
         {"Canvas/MainMenu", {}},
         {"MainMenu/AnimationHolder/BG", {"Image"}},
         {"MainMenu/AnimationHolder/BG/BGBlur", {"Image"}},
         {"RestorantHolder", {"Image"}},
-        {"Canvas/MainMenu/AnimationHolder/RestorantHolder/Tips", {}},
+        {gameplay::kTipsContainer, {}},
         {"MainMenu/AnimationHolder/HeaderHolder/CoinHolderlHolder", {"Animator"}},
         {"HeaderHolder/CoinHolderlHolder", {"Animator"}},
-        {"CoinsText", {"Text"}},
+        {gameplay::kCoinsText, {"Text"}},
         {"HeaderHolder/GoalHolder", {"Animator"}},
         {"GoalHolder", {"Animator"}},
-        {"MainGoalText", {"Text"}},
-        {"LevelGenerator", {"LevelGenerator"}},
+        {gameplay::kMainGoalText, {"Text"}},
+        {gameplay::kLevelGenerator, {"LevelGenerator"}},
         {"IngredientsHolder", {}},
         {"SideFoodsHolder", {}},
         {"DeliveryHolder", {}},
@@ -152,7 +153,7 @@ TEST_F(GamePlaySceneTest, EveryLookupFindsAnActiveObjectWithItsComponents) {
         {"CorrectHolder", {"Animator"}},
         {"ReferenceImage/CorrectImage", {"Image"}},
         {"ReferenceImage/IncorrectImage", {"Image"}},
-        {"Plate", {"Image", "Animator"}},
+        {gameplay::kPlate, {"Image", "Animator"}},
         {"TrayHolder/Plate", {"Image", "Animator"}},
         {"Tray", {"Image"}},
         {"LeftLegImage", {"Image"}},
@@ -164,7 +165,7 @@ TEST_F(GamePlaySceneTest, EveryLookupFindsAnActiveObjectWithItsComponents) {
         {"CharacterHolder/AnimationHolder", {"Animator"}},
         {"HeadBG", {}},
         {"HeadBG/ParticlesHolder", {}},
-        {"CustomerTimerBar", {"Image", "CustomerTimer"}},
+        {gameplay::kCustomerTimerBar, {"Image", "CustomerTimer"}},
         {"CustomerTimer", {"Animator"}},
         {"TipsTutorialHolder", {"Animator"}},
     };
@@ -176,12 +177,12 @@ TEST_F(GamePlaySceneTest, EveryLookupFindsAnActiveObjectWithItsComponents) {
         for (const char* type : c.components) EXPECT_NE(o->componentByType(type), nullptr) << type;
     }
     // One object answers both lookups of the plate and of the coin display.
-    EXPECT_EQ(find("Plate"), find("TrayHolder/Plate"));
+    EXPECT_EQ(find(gameplay::kPlate), find("TrayHolder/Plate"));
     EXPECT_EQ(find("HeaderHolder/CoinHolderlHolder"), find("MainMenu/AnimationHolder/HeaderHolder/CoinHolderlHolder"));
     EXPECT_EQ(find("GoalHolder"), find("HeaderHolder/GoalHolder"));
-    EXPECT_EQ(find("CoinsText")->parent(), find("HeaderHolder/CoinHolderlHolder"));
-    EXPECT_EQ(find("MainGoalText")->parent(), find("GoalHolder"));
-    EXPECT_EQ(find("CustomerTimerBar")->parent(), find("CustomerTimer"));
+    EXPECT_EQ(find(gameplay::kCoinsText)->parent(), find("HeaderHolder/CoinHolderlHolder"));
+    EXPECT_EQ(find(gameplay::kMainGoalText)->parent(), find("GoalHolder"));
+    EXPECT_EQ(find(gameplay::kCustomerTimerBar)->parent(), find("CustomerTimer"));
 }
 
 TEST_F(GamePlaySceneTest, HoldersHaveTheirChildrenInOrder) {
@@ -264,7 +265,7 @@ TEST_F(GamePlaySceneTest, EverySlotHasItsButtonHintArrowAndLockAndCallsItsOwnIte
             EXPECT_FALSE(button->interactable);  // the first order makes the open ones tappable
             ASSERT_EQ(button->onClick.handlers().size(), 1u);
             const UiEvent::Handler& h = button->onClick.handlers()[0];
-            EXPECT_EQ(h.target.get(), find("LevelGenerator"));
+            EXPECT_EQ(h.target.get(), find(gameplay::kLevelGenerator));
             EXPECT_EQ(h.component, "LevelGenerator");
             EXPECT_EQ(h.op, c.op);
             EXPECT_EQ(h.argText, std::to_string(c.firstArgument + i));
@@ -481,7 +482,7 @@ TEST_F(GamePlaySceneTest, TheTipHasTheShapeTheCodeUsesAndItsMoneyFliesToTheCoinD
     LevelGenerator& lg = controller();
     ASSERT_TRUE(lg.TipsPrefab);
     ASSERT_EQ(lg.tipsPositions.size(), 4u);
-    GameObject& tips = need("Canvas/MainMenu/AnimationHolder/RestorantHolder/Tips");
+    GameObject& tips = need(gameplay::kTipsContainer);
     GameObject& coin = need("HeaderHolder/CoinHolderlHolder");
     for (size_t place = 0; place < lg.tipsPositions.size(); ++place) {
         for (const char* collected : {"TipsCollected", "TipsCollectedShort"}) {
@@ -580,7 +581,7 @@ TEST_F(GamePlaySceneTest, EveryAnimationStateThePartsPlayExists) {
         std::vector<const char*> states;
     };
     const std::vector<Case> cases = {
-        {"Plate", {"IgredientDeparting", "IgredientArrival"}},
+        {gameplay::kPlate, {"IgredientDeparting", "IgredientArrival"}},
         {"TrayHolder/Plate", {"IgredientArrival"}},
         {"FoodDeliveryHolder", {"TrayArriving", "TrayDeparting"}},
         {"CorrectHolder", {"CorrectArrival"}},
@@ -631,8 +632,8 @@ TEST_F(GamePlaySceneTest, TheClockPowerUpsAndChampionshipControlsAreInPlace) {
     };
     const std::vector<Case> cases = {
         {"LevelTimerHolder", {}, {}},
-        {"LevelTimer", {"Image"}, {}},
-        {"ClockHolder", {"Animator"}, {"ClockIdle", "ClockLastTenSecondsAndEnd"}},
+        {gameplay::kLevelTimer, {"Image"}, {}},
+        {gameplay::kClock, {"Animator"}, {"ClockIdle", "ClockLastTenSecondsAndEnd"}},
         {"AddTimeSecHolder", {"Animator"}, {"AddTime"}},
         {"IceHolderBg", {"Image", "Animator"}, {"IceArriving", "IceDeparting"}},
         {"IceHolderMainTimer", {"Image", "Animator"}, {"IceArriving", "IceDeparting"}},
@@ -657,11 +658,11 @@ TEST_F(GamePlaySceneTest, TheClockPowerUpsAndChampionshipControlsAreInPlace) {
         }
     }
     // The time text is the clock bar's child 0; the amount of a time change is the label "+10".
-    EXPECT_NE(need("LevelTimer").child(0)->GetComponent<Text>(), nullptr);
+    EXPECT_NE(need(gameplay::kLevelTimer).child(0)->GetComponent<Text>(), nullptr);
     GameObject* amount = need("AddTimeSecHolder").childNamed("+10");
     ASSERT_NE(amount, nullptr);
     EXPECT_NE(amount->GetComponent<Text>(), nullptr);
-    GameObject* steam = eng->FindBelow(need("ClockHolder"), "AnimationHolder/SmokeHolder/SmokeParticleMidle");
+    GameObject* steam = eng->FindBelow(need(gameplay::kClock), "AnimationHolder/SmokeHolder/SmokeParticleMidle");
     ASSERT_NE(steam, nullptr);
     EXPECT_NE(steam->GetComponent<ParticleEmitter>(), nullptr);
     // The time power-ups and the pause button are locked until the level allows them.
@@ -683,26 +684,26 @@ TEST_F(GamePlaySceneTest, TheClockPowerUpsAndChampionshipControlsAreInPlace) {
         Button* b = o->GetComponent<Button>();
         ASSERT_NE(b, nullptr);
         ASSERT_EQ(b->onClick.handlers().size(), 1u);
-        EXPECT_EQ(b->onClick.handlers()[0].target.get(), find("LevelGenerator"));
+        EXPECT_EQ(b->onClick.handlers()[0].target.get(), find(gameplay::kLevelGenerator));
         EXPECT_EQ(b->onClick.handlers()[0].op, c.op);
     }
 }
 
 TEST_F(GamePlaySceneTest, EveryPopUpHasThePartsTheCodeFillsAndOpensAsAPanel) {
-    GameObject& popUps = need("Canvas/PopUps");
+    GameObject& popUps = need(gameplay::kPopUps);
     struct Part {
         const char* path;  // below "Canvas/PopUps"
         const char* component;
     };
     const std::vector<Part> parts = {
-        {"PopUpGoal/AnimationHolder/Body/HeaderHolder/TextHeaderGoalLevel", "Text"},
-        {"PopUpGoal/AnimationHolder/Body/ContentHolder/GoalHolder/StartGoalText", "Text"},
+        {gameplay::kGoalHeader, "Text"},
+        {gameplay::kGoalStartText, "Text"},
         {"PopUpGoal/AnimationHolder/Body/ContentHolder/CoinsHolder", "Animator"},
-        {"PopUpGoal/AnimationHolder/Body/ContentHolder/CoinsHolder/NumberOfCoinsGoal", "Text"},
-        {"PopUpGoal/AnimationHolder/Body/ContentHolder/PowerslHolder", nullptr},
-        {"PopUpUnlocked/AnimationHolder/Body/HeaderHolder/TextHeader", "Text"},
-        {"PopUpUnlocked/AnimationHolder/Body/ContentHolder/TextBG/TextMessage", "Text"},
-        {"PopUpUnlocked/AnimationHolder/Body/ContentHolder/ItemBG/Item", "Image"},
+        {gameplay::kGoalCoins, "Text"},
+        {gameplay::kPowerRows, nullptr},
+        {gameplay::kUnlockTitle, "Text"},
+        {gameplay::kUnlockMessage, "Text"},
+        {gameplay::kUnlockImage, "Image"},
         {"PopUpMessage/AnimationHolder/Body/HeaderHolder/TextHeader", "Text"},
         {"PopUpMessage/AnimationHolder/Body/ContentHolder/TextBG/TextMessage", "Text"},
         {"PopUpPause", "Animator"},
@@ -710,12 +711,12 @@ TEST_F(GamePlaySceneTest, EveryPopUpHasThePartsTheCodeFillsAndOpensAsAPanel) {
         {"WinMenu/AnimationHolder/WinHolder/AnimationHolder/ButtonsHolder/ButtonRestartBG", nullptr},
         {"WinMenu/AnimationHolder/WinHolder/AnimationHolder/ButtonsHolder/ButtonRestart", "Button"},
         {"WinMenu/AnimationHolder/WinHolder/AnimationHolder/SparklesMain", "ParticleEmitter"},
-        {"LoseMenu", "Animator"},
-        {"TimeAttackEndMenu", "Animator"},
-        {"LoadingHolder/LoadingHolder/AnimationHolder", "Animator"},
-        {"ChefChampionshipMenu/AnimationHolder/WaitingForJudgesHolder", "Animator"},
-        {"ChefChampionshipMenu/AnimationHolder/WatchVideoHolder", "Animator"},
-        {"ChefChampionshipMenu/AnimationHolder/ChampionshipLeaderBoard", "Animator"},
+        {gameplay::kLoseMenu, "Animator"},
+        {gameplay::kTimeAttackEndMenu, "Animator"},
+        {gameplay::kCurtain, "Animator"},
+        {gameplay::kJudgesPanel, "Animator"},
+        {gameplay::kVideoPanel, "Animator"},
+        {gameplay::kLeaderboard, "Animator"},
         {"ShopHolder", "Animator"},
     };
     for (const Part& p : parts) {
@@ -731,10 +732,10 @@ TEST_F(GamePlaySceneTest, EveryPopUpHasThePartsTheCodeFillsAndOpensAsAPanel) {
         const char* popUp;
         std::vector<const char*> names;
     };
-    for (const Label& l : {Label{"WinMenu", {"IngredientsScoreWinText", "TipsScoreWinText", "GoalFinalWinText"}},
-                           Label{"LoseMenu", {"IngredientsScoreLoseText", "TipsScoreLoseText", "GoalFinalLoseText"}},
-                           Label{"TimeAttackEndMenu", {"TimeAttackFinalText"}},
-                           Label{"ChefChampionshipMenu", {"Name1", "Name2", "Name3"}}}) {
+    for (const Label& l : {Label{gameplay::kWinMenu, {"IngredientsScoreWinText", "TipsScoreWinText", "GoalFinalWinText"}},
+                           Label{gameplay::kLoseMenu, {"IngredientsScoreLoseText", "TipsScoreLoseText", "GoalFinalLoseText"}},
+                           Label{gameplay::kTimeAttackEndMenu, {"TimeAttackFinalText"}},
+                           Label{gameplay::kChampionshipMenu, {"Name1", "Name2", "Name3"}}}) {
         GameObject* panel = popUps.childNamed(l.popUp);
         ASSERT_NE(panel, nullptr) << l.popUp;
         panel->SetActive(true);
@@ -749,8 +750,9 @@ TEST_F(GamePlaySceneTest, EveryPopUpHasThePartsTheCodeFillsAndOpensAsAPanel) {
         panel->SetActive(false);
     }
     // Every panel opens and closes through "IsOpen"; all but the curtain start switched off.
-    for (const char* name : {"PopUpGoal", "PopUpUnlocked", "PopUpMessage", "PopUpPause", "WinMenu", "LoseMenu",
-                             "TimeAttackEndMenu", "ChefChampionshipMenu", "ShopHolder", "LoadingHolder"}) {
+    for (const char* name : {gameplay::kGoalPanel, gameplay::kUnlockPanel, gameplay::kMessagePanel, "PopUpPause",
+                             gameplay::kWinMenu, gameplay::kLoseMenu, gameplay::kTimeAttackEndMenu,
+                             gameplay::kChampionshipMenu, "ShopHolder", gameplay::kLoadingPanel}) {
         SCOPED_TRACE(name);
         GameObject* panel = popUps.childNamed(name);
         ASSERT_NE(panel, nullptr);
@@ -770,7 +772,7 @@ TEST_F(GamePlaySceneTest, EveryPopUpHasThePartsTheCodeFillsAndOpensAsAPanel) {
 }
 
 TEST_F(GamePlaySceneTest, TheGoalPopUpsPowerUpRowsAreLockedWithTheirChildrenInOrder) {
-    GameObject* rows = eng->FindBelow(need("Canvas/PopUps"), "PopUpGoal/AnimationHolder/Body/ContentHolder/PowerslHolder");
+    GameObject* rows = eng->FindBelow(need(gameplay::kPopUps), gameplay::kPowerRows);
     ASSERT_NE(rows, nullptr);
     ASSERT_EQ(rows->childCount(), 3);
     for (int r = 0; r < 3; ++r) {
@@ -791,7 +793,7 @@ TEST_F(GamePlaySceneTest, TheGoalPopUpsPowerUpRowsAreLockedWithTheirChildrenInOr
     // The goal pop-up has a "GoalHolder" too: while it shows, the bare name must still reach the
     // header's, which plays the goal animation during play.
     GameObject* header = find("HeaderHolder/GoalHolder");
-    need("Canvas/PopUps").childNamed("PopUpGoal")->SetActive(true);
+    need(gameplay::kPopUps).childNamed("PopUpGoal")->SetActive(true);
     EXPECT_EQ(find("GoalHolder"), header);
     EXPECT_EQ(find("CoinsHolder")->parent()->parent()->parent()->parent()->name(), "PopUpGoal");
 }
@@ -799,9 +801,10 @@ TEST_F(GamePlaySceneTest, TheGoalPopUpsPowerUpRowsAreLockedWithTheirChildrenInOr
 // Each pop-up opened on the counter: it fits the screen, and a picture of it is left for review.
 TEST_F(GamePlaySceneTest, EveryPopUpOpensWithinTheScreen) {
     HeadlessBackend backend(*eng);
-    GameObject& popUps = need("Canvas/PopUps");
-    for (const char* name : {"PopUpGoal", "PopUpUnlocked", "PopUpMessage", "PopUpPause", "WinMenu", "LoseMenu",
-                             "TimeAttackEndMenu", "ChefChampionshipMenu"}) {
+    GameObject& popUps = need(gameplay::kPopUps);
+    for (const char* name : {gameplay::kGoalPanel, gameplay::kUnlockPanel, gameplay::kMessagePanel, "PopUpPause",
+                             gameplay::kWinMenu, gameplay::kLoseMenu, gameplay::kTimeAttackEndMenu,
+                             gameplay::kChampionshipMenu}) {
         SCOPED_TRACE(name);
         GameObject* panel = popUps.childNamed(name);
         panel->SetActive(true);

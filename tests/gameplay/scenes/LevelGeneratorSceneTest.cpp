@@ -1,6 +1,6 @@
 // The order loop in the shipped gameplay scene: the long-lived objects come from the intro scene,
-// the level is set up as the driver does until the level set-up exists (mode, unlocks and order
-// limits, then the first order), and every item is tapped with pointer presses and releases at the
+// the level is set up the way the headless driver sets one up (mode, unlocks and order limits, then
+// the first order), and every item is tapped with pointer presses and releases at the
 // button's centre through the event system. Ten career orders (the first rebuilt after a wrong tap) pay
 // their prices into the score, the coins and the stored coins, without any scene fault; a Time
 // Attack order and a championship plate run on the same scene.

@@ -17,6 +17,8 @@
 #include "gameplay/GameplayComponents.h"
 #include "gameplay/LevelGenerator.h"
 #include "gameplay/LevelTimer.h"
+#include "menus/Menu.h"
+#include "menus/MenuManager.h"
 #include "platform/scene/SceneLookups.h"
 #include "platform/anim/Animator.h"
 #include "platform/scene/Binder.h"
@@ -35,29 +37,11 @@
 namespace gh {
 namespace {
 
-// Stand-in for the menu controller on "Canvas": ShowMenu activates the panel, as the real one does
-// first; every call is recorded.
-class TlMenuDouble final : public Component {
-public:
-    static void describe(Binder<TlMenuDouble>& b) {
-        b.op("ShowMenu", &TlMenuDouble::ShowMenu);
-        b.op("ChangePopUpType", &TlMenuDouble::ChangePopUpType);
-    }
-    void ShowMenu(GameObject* panel) {
-        if (panel) panel->SetActive(true);
-        calls.push_back("ShowMenu " + (panel ? panel->name() : std::string("<null>")));
-    }
-    void ChangePopUpType(int n) { calls.push_back("ChangePopUpType " + std::to_string(n)); }
-    std::vector<std::string> calls;
-};
-
 // Stand-in for the customer's patience timer: records when it is continued.
-class TlPatienceDouble final : public Component {
+class TlPatienceDouble final : public Component, public CustomerPatienceControl {
 public:
-    static void describe(Binder<TlPatienceDouble>& b) {
-        b.op("ContinueCustomerTimer", &TlPatienceDouble::ContinueCustomerTimer);
-    }
-    void ContinueCustomerTimer() { continued.push_back(engine().time()); }
+    static void describe(Binder<TlPatienceDouble>&) {}
+    void ContinueCustomerTimer() override { continued.push_back(engine().time()); }
     std::vector<double> continued;
 };
 
@@ -76,19 +60,19 @@ std::string sceneXml(const std::string& length) {
     return "<scene name=\"Clock\">" + test::soundManagerXml("silence:20.0") +
            "<object name=\"Progress\"><GlobalVariables/></object>"
            "<object name=\"Levels\"><LevelsParser/></object>"
-           "<object name=\"Canvas\"><TlMenuDouble/>"
-           "  <object name=\"MainMenu\"><object name=\"AnimationHolder\"><object name=\"RestorantHolder\">"
+           "<object name=\"Canvas\"><MenuManager currentMenu=\"Canvas/MainMenu\"/>"
+           "  <object name=\"MainMenu\"><Animator controller=\"Panel\"/><Menu/><object name=\"AnimationHolder\"><object name=\"RestorantHolder\">"
            "    <object name=\"Tips\"><object name=\"Tip\"><object name=\"Holder\"><Animator controller=\"Tips\"/>"
            "    </object></object></object></object></object></object>"
            "  <object name=\"PopUps\">"
-           "    <object name=\"WinMenu\" active=\"false\">"
+           "    <object name=\"WinMenu\" active=\"false\"><Animator controller=\"Panel\"/><Menu/>"
            "      <object name=\"Star2Holder\"/><object name=\"Star3Holder\"/>"
            "      <object name=\"IngredientsScoreWinText\"><Text/></object><object name=\"TipsScoreWinText\"><Text/></object>"
            "      <object name=\"GoalFinalWinText\"><Text/></object></object>"
-           "    <object name=\"LoseMenu\" active=\"false\">"
+           "    <object name=\"LoseMenu\" active=\"false\"><Animator controller=\"Panel\"/><Menu/>"
            "      <object name=\"IngredientsScoreLoseText\"><Text/></object><object name=\"TipsScoreLoseText\"><Text/></object>"
            "      <object name=\"GoalFinalLoseText\"><Text/></object></object>"
-           "    <object name=\"TimeAttackEndMenu\" active=\"false\"><object name=\"TimeAttackFinalText\"><Text/></object>"
+           "    <object name=\"TimeAttackEndMenu\" active=\"false\"><Animator controller=\"Panel\"/><Menu/><object name=\"TimeAttackFinalText\"><Text/></object>"
            "    </object>"
            "  </object>"
            "</object>"
@@ -127,7 +111,6 @@ protected:
     LevelTimerTest() {
         test::registerGameComponents();
         registerGameplayComponents();
-        registerComponent<TlMenuDouble>("TlMenuDouble");
         registerComponent<TlPatienceDouble>("TlPatienceDouble");
         resetClassFields();
         prefs().open(eng_.userDir() / "prefs.json");
@@ -149,6 +132,8 @@ protected:
         eng_.load(sceneXml(length));
         frames(1);
         timer_ = obj("LevelTimerHolder/LevelTimer").GetComponent<LevelTimer>();
+        // While the level plays the Back key pauses it (type 1); a result turns the key off (type 0).
+        MenuManager::popupType = 1;
         takeSoundEvents();
         logger().clear();
     }
@@ -205,7 +190,13 @@ protected:
     Animator& clock() { return *obj("LevelTimerHolder/ClockHolder").GetComponent<Animator>(); }
     Text& change() { return *obj("LevelTimerHolder/AddTimeSecHolder/+10").GetComponent<Text>(); }
     std::string label(const std::string& path) { return obj(path).GetComponent<Text>()->text; }
-    TlMenuDouble& menu() { return *obj("Canvas").GetComponent<TlMenuDouble>(); }
+    // The result the menu controller shows: the full-screen menu it opened and the Back-key state,
+    // as "ShowMenu <panel>, popupType <n>".
+    std::string result() {
+        Menu* shown = obj("Canvas").GetComponent<MenuManager>()->currentMenu.get();
+        const std::string name = shown ? shown->gameObject().name() : "<none>";
+        return "ShowMenu " + name + ", popupType " + std::to_string(MenuManager::popupType);
+    }
     TlPatienceDouble& patience() { return *obj("CustomerTimerBar").GetComponent<TlPatienceDouble>(); }
     // The sound operations that played, stopped, paused or resumed a source since the last call.
     std::vector<std::string> sounds() {
@@ -315,7 +306,7 @@ TEST_F(LevelTimerTest, NinetySecondsTickByTickToTheEnd) {
     EXPECT_TRUE(obj("Canvas/PopUps/LoseMenu").activeSelf());
     runTo(95);
     EXPECT_FLOAT_EQ(timer_->counterTime, 0.f);
-    EXPECT_EQ(menu().calls, (std::vector<std::string>{"ChangePopUpType 0", "ShowMenu LoseMenu"}));
+    EXPECT_EQ(result(), "ShowMenu LoseMenu, popupType 0");
 }
 
 TEST_F(LevelTimerTest, StopAndRestartForTheTipsTutorialKeepOneTickAtATime) {
@@ -379,8 +370,7 @@ TEST_F(LevelTimerTest, CareerResultAgainstTheGoalWithStarsAndRecords) {
         runTo(1);
         runTo(1.5);
         const std::vector<std::string> played = sounds();
-        EXPECT_EQ(menu().calls[1], c.won ? "ShowMenu WinMenu" : "ShowMenu LoseMenu");
-        EXPECT_EQ(menu().calls[0], "ChangePopUpType 0");
+        EXPECT_EQ(result(), c.won ? "ShowMenu WinMenu, popupType 0" : "ShowMenu LoseMenu, popupType 0");
         EXPECT_EQ(LevelGenerator::mealEarningFinal, c.score - c.tips);
         EXPECT_EQ(LevelGenerator::winGame, c.won);
         const std::string meals = std::to_string(c.score - c.tips), tips = std::to_string(c.tips);
@@ -442,7 +432,7 @@ TEST_F(LevelTimerTest, TimeAttackShowsItsMealTotalAtOnce) {
     EXPECT_EQ(sounds(), (std::vector<std::string>{"Stop_TimeCountDown", "Stop_GameplayMusic", "Play_Win"}));
     EXPECT_TRUE(obj("Canvas/PopUps/TimeAttackEndMenu").activeSelf());
     EXPECT_EQ(label("Canvas/PopUps/TimeAttackEndMenu/TimeAttackFinalText"), "37");
-    EXPECT_EQ(menu().calls, (std::vector<std::string>{"ChangePopUpType 0", "ShowMenu TimeAttackEndMenu"}));
+    EXPECT_EQ(result(), "ShowMenu TimeAttackEndMenu, popupType 0");
     runTo(3);
     EXPECT_FALSE(obj("Canvas/PopUps/WinMenu").activeSelf());
     EXPECT_FALSE(obj("Canvas/PopUps/LoseMenu").activeSelf());
@@ -517,7 +507,7 @@ TEST_F(LevelTimerTest, APenaltyThatEmptiesTheClockEndsTheRunOnce) {
     runTo(6);
     EXPECT_FLOAT_EQ(timer_->counterTime, 0.f);
     EXPECT_FALSE(LevelGenerator::gameActive);
-    EXPECT_EQ(menu().calls, (std::vector<std::string>{"ChangePopUpType 0", "ShowMenu TimeAttackEndMenu"}));
+    EXPECT_EQ(result(), "ShowMenu TimeAttackEndMenu, popupType 0");
 }
 
 // --- the time power-ups ---
