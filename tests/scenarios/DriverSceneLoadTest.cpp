@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/DriverProcess.h"
+#include "support/DriverProcess.h"
 #include "platform/storage/PreferenceStore.h"
 
 namespace gh::test {
