@@ -174,8 +174,10 @@ std::vector<std::string> nextMoves(Game& game, std::mt19937_64& rng) {
         out.push_back(line({{"cmd", "advance"}, {"frames", 1 + roll(30)}}));
         out.push_back(line({{"cmd", "app"}, {"event", "resume"}}));
     } else if (r < 67) {
-        static const char* scenes[] = {"MainScene", "GamePlay", "MainScene"};
-        out.push_back(line({{"cmd", "loadScene"}, {"name", scenes[roll(3)]}}));
+        // The main menu from anywhere; a level again (as a restart does) once one was chosen: the
+        // level scene on its own has no level to play.
+        const bool level = GlobalVariables::currentLevel >= 1 && roll(2) == 0;
+        out.push_back(line({{"cmd", "loadScene"}, {"name", level ? "GamePlay" : "MainScene"}}));
     } else if (r < 70) {
         out.push_back(line({{"cmd", "tapAt"}, {"x", roll(1920)}, {"y", roll(1080)}}));
     }
