@@ -11,16 +11,26 @@
 #include <string_view>
 #include <system_error>
 
+#include "ads/AdsManager.h"
 #include "app/Driver.h"
+#include "gameplay/LevelGenerator.h"
+#include "platform/local/AdLocalNetworks.h"
+#include "platform/local/AdOverlay.h"
+#include "app/DriverPromotionCommands.h"
+#include "app/InstallPaths.h"
+#include "app/SaveFolder.h"
 #include "app/Registration.h"
 #include "platform/core/Clock.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/core/Log.h"
+#include "platform/audio/Synth.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/core/Random.h"
 #include "platform/ui/UiDraw.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/local/BillingHost.h"
 #include "platform/device/Device.h"
 #include "platform/sdl/DesktopDevice.h"
 #include "platform/sdl/SdlBackend.h"
@@ -55,6 +65,7 @@ int runHeadless(App& app) {
     }
     HeadlessBackend backend(app.engine());
     Driver driver(app.engine(), backend);
+    driver.setFocus(app.focus());
     if (!o.script.empty()) {
         std::ifstream script(o.script);
         if (!script) {
@@ -80,6 +91,7 @@ int runDesktop(App& app) {
         window.height = o.windowHeight;
     }
     window.fullscreen = o.fullscreen;
+    window.iconFile = (dataDirForThisRun() / "art" / "app" / "icon.svg").string();
     auto noDisplay = [](const std::string& why) {
         std::fprintf(stderr,
                      "griddlehouse: no display to open a window on (%s); use --headless to run without one, or start "
@@ -109,11 +121,18 @@ int runDesktop(App& app) {
     if (!askedDriver && (driver == "offscreen" || driver == "dummy"))
         return noDisplay("only SDL's " + driver + " video driver is available");
     logger().setEcho(true);
+    // Debug lines are for whoever works on the game; a player's terminal shows info and above.
+    logger().setEchoMinimum(o.logDebug ? LogLevel::Debug : LogLevel::Info);
+    logger().setTerminalColours(::isatty(STDERR_FILENO) == 1);
     if (!app.start(window.width, window.height, error, std::make_unique<DesktopDevice>())) {
         std::fprintf(stderr, "griddlehouse: %s\n", error.c_str());
         return 1;
     }
-    int code = backend.run(app.engine(), [](const Engine& e) { return buildDrawList(e); });
+    int code = backend.run(app.engine(), [&app](const Engine& e) {
+        DrawList list = buildDrawList(e);
+        if (const FocusNavigator* focus = app.focus()) focus->appendRing(list);
+        return list;
+    });
     // Closing the window already sent the quit notification.
     app.shutdown(false);
     return code;
@@ -147,7 +166,9 @@ App::~App() { shutdown(); }
 
 bool App::start(int width, int height, std::string& error, std::unique_ptr<Device> device) {
     EngineConfig config = EngineConfig::defaults();
+    config.dataDir = dataDirForThisRun();
     if (!options_.dataDir.empty()) config.userDir = options_.dataDir;
+    config.cacheDir = cacheDirForThisRun(options_.dataDir, config.userDir);
     config.resourcesOverlay = options_.resources;
     config.screenWidth = width;
     config.screenHeight = height;
@@ -163,14 +184,33 @@ bool App::start(int width, int height, std::string& error, std::unique_ptr<Devic
         return false;
     }
 
+    // The sound library reads its file from the same data folder as everything else.
+    setSoundLibraryFile((config.dataDir / "sounds" / "sounds.xml").string());
+    // Caches once kept beside the saved progress are not read any more; the space goes back.
+    if (config.cacheDir != config.userDir / "cache") forgetOldPictureCache(config.userDir);
+
     engine_ = std::make_unique<Engine>(config);
     if (device) engine_->setDevice(std::move(device));
     // A broken preferences file is set aside and reported by the store; the game starts fresh.
     prefs().open(config.userDir / "prefs.json");
+    pruneBrokenCopies(config.userDir, kBrokenCopiesKept);
     if (options_.seed) gh::random().seed(*options_.seed);
     if (options_.clock) gh::clock().set(*options_.clock);
     registerAllComponents();
-    installEventSystem(*engine_);
+    applyPromotionFlags(options_);
+    // Pointer events first, then the keyboard focus, which hit-tests the frame the pointer left.
+    auto events = std::make_shared<EventSystem>(*engine_);
+    focus_ = std::make_shared<FocusNavigator>(*engine_);
+    engine_->setPointerHandler([events, focus = focus_] {
+        events->processPointerEvents();
+        focus->update();
+    });
+    startAds();
+    // This machine has no store: the local billing host stands in for the phone's.
+    auto billing = std::make_unique<LocalBillingHost>(*engine_, readBillingSettings(config.dataDir / "settings/billing.xml"),
+                                                      config.userDir / LocalBillingHost::kOwnedFile);
+    billing->install();
+    billing_ = std::move(billing);
 
     std::string scene = options_.scene.empty() ? kFirstScene : options_.scene;
     std::int64_t cursor = logger().nextIndex();
@@ -180,8 +220,19 @@ bool App::start(int width, int height, std::string& error, std::unique_ptr<Devic
             if (line.level == LogLevel::Error) error = line.text;
         return false;
     }
+    if (ads_) AdOverlay::create();
     started_ = true;
     return true;
+}
+
+// The local ad networks, from the deployment settings and the --ads flag. No full-screen ad opens
+// while a level's clock runs.
+void App::startAds() {
+    AdsManager::fullScreenBlocked = [] { return LevelGenerator::gameActive; };
+    if (options_.adsOff) return;
+    AdSettings settings = AdSettings::read(engine_->dataPath("settings/ads.xml"));
+    if (options_.adFill) settings.primary.fill = settings.video.fill = *options_.adFill;
+    ads_ = std::make_unique<LocalAdService>(std::move(settings));
 }
 
 void App::shutdown(bool notifyQuit) {
@@ -199,6 +250,10 @@ int runApp(int argc, const char* const* argv) {
     }
     if (parsed.outcome == ParseOutcome::Help) {
         std::fputs(usageText().c_str(), stdout);
+        return 0;
+    }
+    if (parsed.outcome == ParseOutcome::Version) {
+        std::fputs(versionText().c_str(), stdout);
         return 0;
     }
     const BackendEntry* backend = chooseBackend(parsed.options);

@@ -15,6 +15,9 @@ namespace gh {
 
 class Device;
 class Engine;
+class LocalAdService;
+class StoreBilling;
+class FocusNavigator;
 
 class App {
 public:
@@ -33,13 +36,20 @@ public:
     // `error`) when the game cannot start.
     bool start(int width, int height, std::string& error, std::unique_ptr<Device> device = nullptr);
     Engine& engine() const { return *engine_; }
+    // The keyboard focus over the buttons (null before start()).
+    const FocusNavigator* focus() const { return focus_.get(); }
     // The quit notification (unless the back end already sent it), then the preference store is saved.
     // Only the first call after a successful start() does anything.
     void shutdown(bool notifyQuit = true);
 
 private:
+    void startAds();
+
     AppOptions options_;
+    std::unique_ptr<LocalAdService> ads_;  // outlives the engine: the scene's ad objects refer to it
     std::unique_ptr<Engine> engine_;
+    std::unique_ptr<StoreBilling> billing_;  // the store-billing host; goes before the engine
+    std::shared_ptr<FocusNavigator> focus_;
     bool started_ = false;
     bool shutDown_ = false;
 };

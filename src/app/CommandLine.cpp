@@ -25,6 +25,24 @@ std::string applySeed(AppOptions& o, const std::string& v) {
     return "";
 }
 
+// "off": the run has no ad networks; "on": both always fill; a number 0..1: both fill that share.
+std::string applyAds(AppOptions& o, const std::string& v) {
+    if (v == "off") {
+        o.adsOff = true;
+        return "";
+    }
+    if (v == "on") {
+        o.adFill = 1.0;
+        return "";
+    }
+    double fill = -1;
+    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), fill);
+    if (v.empty() || ec != std::errc() || end != v.data() + v.size() || fill < 0 || fill > 1)
+        return "--ads: expected off, on or a fill between 0 and 1: '" + v + "'";
+    o.adFill = fill;
+    return "";
+}
+
 std::string applyClock(AppOptions& o, const std::string& v) {
     auto t = parseDateTime(v);
     if (!t) return "--clock: not a local date-time: '" + v + "' (expected YYYY-MM-DDTHH:MM:SS, e.g. 2026-12-23T10:00:00)";
@@ -75,6 +93,20 @@ std::string applyScript(AppOptions& o, const std::string& v) {
     return "";
 }
 
+std::string applyPromotionServer(AppOptions& o, const std::string& v) {
+    const bool web = v.rfind("http://", 0) == 0 || v.rfind("https://", 0) == 0;
+    if (!web || v.back() != '/') return "--promotion-server: not an http(s) address ending in '/': '" + v + "'";
+    o.promotionServer = v;
+    return "";
+}
+
+std::string applyPromotionCheck(AppOptions& o, const std::string& v) {
+    if (v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0)
+        return "--promotion-check: not an http(s) address: '" + v + "'";
+    o.promotionCheck = v;
+    return "";
+}
+
 const FlagSpec kFlags[] = {
     {"--headless", "", "run without a window on the fixed-step back end (for tests and the driver)",
      [](AppOptions& o, const std::string&) { o.headless = true; return std::string(); }},
@@ -84,6 +116,7 @@ const FlagSpec kFlags[] = {
     {"--data-dir", "DIR", "keep the saved progress and caches in DIR (default: XDG data home/griddlehouse)",
      applyDataDir},
     {"--seed", "N", "seed the random source with N for a reproducible run", applySeed},
+    {"--ads", "MODE", "ad networks: off (none), on (always fill) or the fill of both, 0..1", applyAds},
     {"--scene", "NAME", "start in scene NAME instead of the first scene", applyScene},
     {"--clock", "DATETIME", "set the local clock, e.g. 2026-12-23T10:00:00; it then runs with game time", applyClock},
     {"--resources", "DIR", "lay the folder DIR over data/Resources for this run", applyResources},
@@ -92,6 +125,13 @@ const FlagSpec kFlags[] = {
      [](AppOptions& o, const std::string&) { o.fullscreen = true; return std::string(); }},
     {"--log-stderr", "", "in driver runs, also echo log lines to stderr",
      [](AppOptions& o, const std::string&) { o.logStderr = true; return std::string(); }},
+    {"--promotion-server", "URL", "fetch the promotion data from the server at URL (ending in /) in this run",
+     applyPromotionServer},
+    {"--promotion-check", "URL", "use URL as the promotion's connectivity check in this run", applyPromotionCheck},
+    {"--log-debug", "", "also show debug lines on the terminal of a windowed run",
+     [](AppOptions& o, const std::string&) { o.logDebug = true; return std::string(); }},
+    {"--version", "", "print the game's version and exit",
+     [](AppOptions& o, const std::string&) { o.version = true; return std::string(); }},
     {"--help", "", "show this help",
      [](AppOptions& o, const std::string&) { o.help = true; return std::string(); }},
 };
@@ -147,6 +187,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         r.outcome = ParseOutcome::Help;
         return r;
     }
+    if (r.options.version) {
+        r.outcome = ParseOutcome::Version;
+        return r;
+    }
     if (std::string err = checkCombination(r.options); !err.empty()) return fail(err);
     return r;
 }
@@ -169,5 +213,7 @@ std::string usageText() {
     out += "\nExit codes: 0 done, 1 could not start (no display, broken scene), 2 bad command line.\n";
     return out;
 }
+
+std::string versionText() { return std::string("griddlehouse ") + GH_VERSION + "\n"; }
 
 }  // namespace gh

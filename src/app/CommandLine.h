@@ -25,11 +25,17 @@ struct AppOptions {
     std::filesystem::path resources;  // --resources: folder laid over data/Resources for this run
     int windowWidth = 0, windowHeight = 0;  // --window WxH in pixels (0: the back end's default)
     bool fullscreen = false;
+    bool adsOff = false;            // --ads off: no ad networks this run
+    std::optional<double> adFill;   // --ads on|FILL: the fill of both networks (else the settings')
     bool logStderr = false;         // --log-stderr: echo log lines to stderr in driver runs
+    bool logDebug = false;          // --log-debug: the window's terminal also shows debug lines
     bool help = false;              // --help / -h
+    std::string promotionServer;    // --promotion-server: the promotion server's base address
+    std::string promotionCheck;     // --promotion-check: the promotion connectivity-check address
+    bool version = false;           // --version
 };
 
-enum class ParseOutcome { Run, Help, Error };
+enum class ParseOutcome { Run, Help, Version, Error };
 
 struct ParseResult {
     ParseOutcome outcome = ParseOutcome::Run;
@@ -44,5 +50,7 @@ ParseResult parseCommandLine(int argc, const char* const* argv);
 
 // The --help text, one flag a line.
 std::string usageText();
+// The --version text: the game's name and version, one line.
+std::string versionText();
 
 }  // namespace gh

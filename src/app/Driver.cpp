@@ -1,5 +1,7 @@
 #include "app/Driver.h"
 
+#include "platform/ui/FocusNavigator.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -12,7 +14,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/DriverAdsCommands.h"
 #include "app/DriverArgs.h"
+#include "app/DriverPromotionCommands.h"
+#include "app/DriverBillingCommands.h"
 #include "app/JsonValue.h"
 #include "gameplay/LevelGenerator.h"
 #include "menus/MainScenePaths.h"
@@ -98,7 +103,7 @@ struct KeyName {
 constexpr KeyName kKeys[] = {
     {"back", Key::Back},   {"escape", Key::Back}, {"backspace", Key::Back}, {"space", Key::Space},
     {"enter", Key::Enter}, {"left", Key::Left},   {"right", Key::Right},     {"up", Key::Up},
-    {"down", Key::Down},   {"1", Key::Num1},      {"2", Key::Num2},          {"3", Key::Num3},
+    {"down", Key::Down},   {"tab", Key::Tab},   {"1", Key::Num1},      {"2", Key::Num2},          {"3", Key::Num3},
     {"4", Key::Num4},      {"5", Key::Num5},      {"6", Key::Num6},          {"7", Key::Num7},
     {"8", Key::Num8},      {"9", Key::Num9},      {"0", Key::Num0},          {"q", Key::Q},
     {"w", Key::W},         {"e", Key::E},         {"r", Key::R},             {"t", Key::T},
@@ -129,8 +134,10 @@ struct Driver::Impl {
     HeadlessBackend& backend;
     bool quit = false;
     std::size_t urlsSeen = 0;
+    const FocusNavigator* focus = nullptr;
 
     static const std::map<std::string, Handler, std::less<>>& commands();
+    bool cmdAds(const json& cmd, json& answer, std::string& error) { return driverAdsCommand(cmd, answer, error); }
     static std::vector<std::string> commandNames();
 
     GameObject* object(const json& cmd, const char* key, std::string& error) const {
@@ -200,6 +207,9 @@ struct Driver::Impl {
     bool cmdDevice(const json& cmd, json& answer, std::string& error);
     bool cmdScreenshot(const json& cmd, json& answer, std::string& error);
     bool cmdQuit(const json& cmd, json& answer, std::string& error);
+    bool cmdWebRequests(const json& cmd, json& answer, std::string& error) { return driverWebRequests(cmd, answer, error); }
+    bool cmdBilling(const json& cmd, json& answer, std::string& error) { return driverBillingCommand(cmd, answer, error); }
+    bool cmdFocus(const json& cmd, json& answer, std::string& error);
 
     json treeNode(const GameObject& o, std::int64_t depth) const;
     json describeObject(const GameObject& o) const;
@@ -222,6 +232,10 @@ const std::map<std::string, Driver::Impl::Handler, std::less<>>& Driver::Impl::c
         {"urls", &Impl::cmdUrls},           {"random", &Impl::cmdRandom},
         {"clock", &Impl::cmdClock},         {"screen", &Impl::cmdScreen},
         {"device", &Impl::cmdDevice},       {"quit", &Impl::cmdQuit},
+        {"ads", &Impl::cmdAds},
+        {"webRequests", &Impl::cmdWebRequests},
+        {"billing", &Impl::cmdBilling},
+        {"focus", &Impl::cmdFocus},
     };
     return table;
 }
@@ -340,8 +354,10 @@ bool Driver::Impl::cmdApp(const json& cmd, json& answer, std::string& error) {
     if (event == "pause") engine.applicationPause(true);
     else if (event == "resume") engine.applicationPause(false);
     else if (event == "quit") engine.applicationQuit();
+    else if (event == "blur") engine.applicationFocus(false);
+    else if (event == "focus") engine.applicationFocus(true);
     else {
-        error = "app: event must be pause, resume or quit, not '" + event + "'";
+        error = "app: event must be pause, resume or quit (or blur, focus), not '" + event + "'";
         return false;
     }
     answer["paused"] = engine.paused();
@@ -822,6 +838,14 @@ bool Driver::Impl::cmdQuit(const json&, json&, std::string&) {
 // --- the session --------------------------------------------------------------------------------------------
 
 Driver::Driver(Engine& engine, HeadlessBackend& backend) : impl_(std::make_unique<Impl>(engine, backend)) {}
+
+void Driver::setFocus(const FocusNavigator* focus) { impl_->focus = focus; }
+
+bool Driver::Impl::cmdFocus(const json&, json& answer, std::string&) {
+    const Button* b = focus ? focus->focused() : nullptr;
+    answer["path"] = b ? json(b->gameObject().path()) : json(nullptr);
+    return true;
+}
 Driver::~Driver() = default;
 
 std::string Driver::handle(std::string_view line) {

@@ -21,12 +21,17 @@ class Engine;
 class GameObject;
 class HeadlessBackend;
 
+class FocusNavigator;
+
 class Driver {
 public:
     Driver(Engine& engine, HeadlessBackend& backend);
     ~Driver();
     Driver(const Driver&) = delete;
     Driver& operator=(const Driver&) = delete;
+
+    // The keyboard focus the "focus" command reports (none: the command answers null).
+    void setFocus(const FocusNavigator* focus);
 
     // Answers one command line. The answer is one line of JSON without a newline.
     std::string handle(std::string_view line);

@@ -1,15 +1,19 @@
 #include "app/Registration.h"
 
+#include "ads/AdsComponents.h"
 #include "gameplay/CharacterComponents.h"
 #include "gameplay/CustomerComponents.h"
 #include "gameplay/GameplayComponents.h"
 #include "menus/MenuComponents.h"
+#include "menus/MetaGameComponents.h"
+#include "platform/local/BillingSheet.h"
 #include "platform/anim/AnimationComponents.h"
 #include "platform/scene/EngineComponents.h"
 #include "platform/ui/UiComponents.h"
 #include "presentation/AnimEventComponents.h"
 #include "presentation/FlowComponents.h"
 #include "presentation/GalleryComponents.h"
+#include "promotion/PromotionComponents.h"
 #include "sound/SoundComponents.h"
 #include "progress/LevelComponents.h"
 #include "progress/ProgressComponents.h"
@@ -31,10 +35,14 @@ void registerAllComponents() {
     registerCustomerComponents();
     registerGameplayComponents();
     registerMenuComponents();
+    registerMetaGameComponents();
+    registerLocalBillingComponents();
     registerSoundComponents();
+    registerAdsComponents();
     registerAnimEventComponents();
     registerFlowComponents();
     registerGalleryComponents();
+    registerPromotionComponents();
 }
 
 }  // namespace gh

@@ -1,5 +1,7 @@
 #include "gameplay/ChampionshipPlate.h"
 
+#include "ads/BannerControl.h"
+
 #include <algorithm>
 #include <array>
 #include <cassert>
@@ -33,6 +35,19 @@ using namespace gameplay;
 using namespace sceneparts;
 
 namespace {
+
+// The banner while the judges decide, through the ad component on "AdsManager" when the run has one
+// (a run without ads has nothing to show, which is no scene fault).
+BannerControl* banner() {
+    GameObject* ads = engine().Find("AdsManager");
+    return ads ? ads->GetComponent<BannerControl>() : nullptr;
+}
+void showBanner() {
+    if (BannerControl* b = banner()) b->ShowBanner(false);
+}
+void hideBanner() {
+    if (BannerControl* b = banner()) b->HideBanner(false);
+}
 
 constexpr std::array<const char*, 3> kPlaceHolders{"FirstPlaceHolder", "SecondPlaceHolder", "ThirdPlaceHolder"};
 constexpr std::array<const char*, 3> kPlaceNames{"Name1", "Name2", "Name3"};
@@ -150,7 +165,7 @@ void ChampionshipPlate::SubmitMeal(LevelGenerator& g) {
     if (g.videoChampAvailable) {
         lookups::setActive(popUpPanel(kVideoPanel, who), true);
     } else {
-        if (!GlobalVariables::removeAds) lookups::callOperation("AdsManager", "ShowBanner", Value(false), who);
+        if (!GlobalVariables::removeAds) showBanner();
         lookups::setActive(popUpPanel(kJudgesPanel, who), true);
         g.StartSequence(std::string("WaitForJudges"), g.WaitForJudges());
     }
@@ -237,14 +252,14 @@ Sequence ChampionshipPlate::WaitForJudges(LevelGenerator&) {
     co_await wait(LevelGenerator::kJudgesArrivalDelay);
     lookups::playState(popUpPanel(kJudgesPanel, who), "WaitingForJudgesArriving", who);
     co_await wait(LevelGenerator::kJudgesSeconds);
-    lookups::callOperation("AdsManager", "HideBanner", Value(false), who);
+    hideBanner();
     lookups::playState(popUpPanel(kJudgesPanel, who), "WaitingForJudgesDeparting", who);
 }
 
 void ChampionshipPlate::CloseWatchVideoReview(LevelGenerator& g) {
     constexpr const char* who = "LevelGenerator.CloseWatchVideoReview";
     lookups::playState(popUpPanel(kVideoPanel, who), "WatchVideoDeparting", who);
-    if (!GlobalVariables::removeAds) lookups::callOperation("AdsManager", "ShowBanner", Value(false), who);
+    if (!GlobalVariables::removeAds) showBanner();
     lookups::setActive(popUpPanel(kJudgesPanel, who), true);
     g.StartSequence(std::string("WaitForJudges"), g.WaitForJudges());
 }

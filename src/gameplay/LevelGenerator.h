@@ -30,9 +30,8 @@
 //
 // Other components are called typed, found through their scene objects (a missing one is a scene
 // fault and the step is skipped): the menu controller (MenuManager on "Canvas"), the level clock
-// (LevelClockControl on "LevelTimer"), the customer timer on "CustomerTimerBar". The ad component
-// on "AdsManager" (ShowBanner / HideBanner) is an optional service of the build with no game type,
-// reached by its operations' names. The start-of-level pop-up flag lives here (startShowned) and is
+// (LevelClockControl on "LevelTimer"), the customer timer on "CustomerTimerBar", the banner
+// (BannerControl on "AdsManager"). The start-of-level pop-up flag lives here (startShowned) and is
 // published by the animation events as AnimEvents.startShowned.
 //
 // Identifiers: ingredient id 1..14 (1 bottom bun, 2 top bun) with button slot id − 1 under

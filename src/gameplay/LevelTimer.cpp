@@ -40,6 +40,15 @@ GameObject* slotButton(GameObject* holder, int slot) {
     return s ? s->child(0) : nullptr;
 }
 
+// The customer stands still while the level is paused, so that nothing on screen moves and an
+// unchanged frame costs nothing. Between two orders there may be no customer shown: not a fault.
+constexpr const char* kCustomerFigure = "CharacterHolder/AnimationHolder";
+
+void holdCustomer(bool held) {
+    GameObject* figure = engine().Find(kCustomerFigure);
+    if (Animator* a = figure ? figure->GetComponent<Animator>() : nullptr) a->speed = held ? 0.f : 1.f;
+}
+
 }  // namespace
 
 void LevelTimer::describe(Binder<LevelTimer>& b) {
@@ -330,6 +339,7 @@ void LevelTimer::PauseGame() {
     logger().debug("isMadCustomer " + std::string(LevelGenerator::isMadCustomer ? "true" : "false"));
     if (LevelGenerator::isMadCustomer) setSmoke(false);
     lookups::setAnimatorSpeed(kClock, 0.f, "LevelTimer.PauseGame");
+    holdCustomer(true);
     if (auto* s = sound()) s->Pause_TimeCountDown();
 }
 
@@ -341,6 +351,7 @@ void LevelTimer::SetGameActive() {
     // A level being left stays paused: nothing may come back to life under the curtain.
     if (LevelGenerator::phase == Phase::Leaving) return;
     LevelGenerator::levelPaused = false;
+    holdCustomer(false);
     if (!LevelGenerator::gameStarted) return;
     // Before the start sequence has brought the level to life the resume only lifts the pause;
     // the start sequence then starts the clock and the customer itself.

@@ -1,12 +1,13 @@
 #include "menus/LevelSelection.h"
 
+#include "ads/AdsManager.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
 
 #include "menus/MainScenePaths.h"
 #include "menus/MenuManager.h"
-#include "menus/NamedServices.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneLookups.h"
@@ -20,7 +21,9 @@ namespace gh {
 namespace {
 namespace paths = scenepaths;
 
-void hideBanner() { named::hideBanner(false); }
+void hideBanner() {
+    if (AdsManager* ads = AdsManager::Instance()) ads->HideBanner(false);
+}
 
 void stopMenuMusic() {
     if (auto* s = SoundManager::Instance()) s->Stop_MenuMusic();

@@ -1,9 +1,13 @@
 #include "menus/MenuManager.h"
+#include "menus/AndroidInApps.h"
+#include "menus/Rate.h"
+#include "ads/AdsManager.h"
+#include "ads/StartInterstitial.h"
+#include "promotion/CrosspromotionMenuManager.h"
 #include "menus/BackKeyTable.h"
 #include "menus/LevelControls.h"
 #include "menus/LevelSelection.h"
 #include "menus/MainScenePaths.h"
-#include "menus/NamedServices.h"
 #include "menus/PopUpPanels.h"
 
 #include <filesystem>
@@ -26,6 +30,18 @@ namespace gh {
 
 int MenuManager::popupType = 1;
 int MenuManager::mainSceneLoadCount = 0;
+
+namespace {
+
+// The banner at a scene's entry and around the promotion views; nothing without an ad layer.
+void showBanner(bool atEntry) {
+    if (AdsManager* ads = AdsManager::Instance()) ads->ShowBanner(atEntry);
+}
+void hideBanner(bool atEntry) {
+    if (AdsManager* ads = AdsManager::Instance()) ads->HideBanner(atEntry);
+}
+
+}  // namespace
 
 namespace {
 
@@ -66,6 +82,7 @@ void MenuManager::describe(Binder<MenuManager>& b) {
     b.op("AddCoins", &MenuManager::AddCoins);
     b.op("RefreshCoins", &MenuManager::RefreshCoins);
     b.op("RefreshShopCoins", &MenuManager::RefreshShopCoins);
+    b.op("BuyInApp", &MenuManager::BuyInApp);
     b.op("ClosePopUpMenu", &MenuManager::ClosePopUpMenu);
     b.op("ChangePopUpType", &MenuManager::ChangePopUpType);
     b.op("EnableObject", &MenuManager::EnableObject);
@@ -132,13 +149,14 @@ void MenuManager::Start() {
         else engine().sceneFault("MenuManager.Start", "no currentMenu set on '" + gameObject().path() + "'");
     }
     if (scene == kMainScene && GlobalVariables::numberOfStart >= 2) mainMenuPopUpDecision();
+    if (scene == kMainScene) tellOfBrokenSave();
 }
 
 void MenuManager::enterMainScene() {
     constexpr const char* who = "MenuManager.Start";
     mainSceneLoadCount += 1;
     popupType = 1;
-    named::setPricesForInApps();
+    if (AndroidInApps* store = AndroidInApps::Instance()) store->SetPriceForInApps();
     if (auto* s = sound()) s->Play_MenuMusic();
 
     Levels = engine().Find(paths::kLevelsHolder, who);
@@ -148,15 +166,15 @@ void MenuManager::enterMainScene() {
     selection.showCoinsAndStars();
     selection.unlockWorlds();
     findHeaders();
-    if (named::adsManagerPresent()) named::showBanner(true);
+    showBanner(true);
     setUpPromotionButtons();
 }
 
 void MenuManager::enterGamePlayScene() {
     popupType = 0;
-    named::setPricesForInApps();
+    if (AndroidInApps* store = AndroidInApps::Instance()) store->SetPriceForInApps();
     if (auto* s = sound()) s->Play_GameplayMusic();
-    named::hideBanner(true);
+    hideBanner(true);
 }
 
 void MenuManager::findHeaders() {
@@ -166,37 +184,23 @@ void MenuManager::findHeaders() {
     shopHeader = engine().Find(paths::onCanvas(paths::kShopHeader), who);
 }
 
-void MenuManager::setUpPromotionButtons() {
-    constexpr const char* who = "MenuManager.Start";
-    cpmm = named::promotionMenus();
-    if (named::promotionActive()) {
-        if (GameObject* more = engine().Find(paths::kMoreGamesButton, who))
-            if (Button* b = more->GetComponent<Button>()) b->addListener([] { named::hideBanner(true); });
-        for (const char* exit : {"exitOfferwall", "exitInterstitial"})
-            if (Button* b = named::promotionButton(cpmm.get(), exit)) b->addListener([] { named::showBanner(true); });
-    } else {
-        if (GameObject* bg = engine().Find(paths::kPromotionButtonBackground, who)) bg->SetActive(false);
-        if (GameObject* more = engine().Find(paths::kMoreGamesButton, who)) more->SetActive(false);
-    }
-}
-
 // Which pop-up a return to the main menu brings: the start-up or promotion interstitial, or the
 // rate pop-up every sixth launch, until the player has rated or declined.
 void MenuManager::mainMenuPopUpDecision() {
     const int alreadyRated = prefs().HasKey(keys::kAlreadyRated) ? prefs().GetInt(keys::kAlreadyRated) : 0;
     auto storeCounter = [](int n) {
-        named::setRateStartCount(n);
+        Rate::appStartedNumber = n;
         prefs().SetInt(keys::kAppStartedNumber, n);
         prefs().Save();
     };
     if (alreadyRated != 0) {
-        const int n = named::rateStartCount();
+        const int n = Rate::appStartedNumber;
         if (n == 2 && !prefs().HasKey(keys::kDoubleCoins)) storeCounter(0);
         else if (n >= 4) storeCounter(0);
         return;
     }
     const int n = prefs().HasKey(keys::kAppStartedNumber) ? prefs().GetInt(keys::kAppStartedNumber) : 0;
-    named::setRateStartCount(n);
+    Rate::appStartedNumber = n;
     logger().debug("appStartedNumber " + std::to_string(n));
     if (n >= 6) {
         storeCounter(0);
@@ -204,9 +208,12 @@ void MenuManager::mainMenuPopUpDecision() {
         return;
     }
     if (mainSceneLoadCount < 2) return;
-    named::hideBanner(true);
-    if (n == 2) named::showStartInterstitial();
-    else named::showPromotionInterstitial();
+    hideBanner(true);
+    if (n == 2) {
+        if (StartInterstitial* start = StartInterstitial::Instance()) start->ShowStartInterstitial();
+    } else {
+        showPromotionInterstitial();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -372,36 +379,9 @@ void MenuManager::PlayPowerUpSound() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Ads and addresses
-
-void MenuManager::ShowInterstitial() {
-    if (!GlobalVariables::removeAds) named::showInterstitial();
-}
-
-void MenuManager::ShowVideoReward(int) { named::showVideoReward(); }
-
-void MenuManager::VideoRewardAvailable(int) { named::isVideoRewardAvailable(); }
-
-void MenuManager::ShowBanner(int) {
-    if (!GlobalVariables::removeAds) named::showBanner(false);
-}
-
-void MenuManager::BannerSet() {
-    if (GlobalVariables::removeAds) named::hideBanner(false);
-    else named::showBanner(false);
-}
-
-void MenuManager::RegulateBannerHeight() {
-    const float h = named::bannerHeight();
-    for (const Ref<GameObject>& header : {worldSelectHeader, levelSelectHeader, shopHeader})
-        if (header) header->setAnchoredPosition({0.f, -h});
-}
+// Addresses (the ad wrappers are in MenuAds.cpp)
 
 void MenuManager::OpenURL(std::string url) { engine().device().OpenURL(url); }
-
-void MenuManager::OpenPrivacyPolicy() {
-    if (const std::optional<std::string> link = named::privacyPolicyLink()) engine().device().OpenURL(*link);
-}
 
 void MenuManager::ShowMessage(std::string message) { logger().debug(message); }
 
@@ -425,15 +405,15 @@ void MenuManager::Update() {
     if (in.GetKeyUp(Key::Back) && canEscape) backKeyUp();
 }
 
-bool MenuManager::pressIfShowing(const char* promotionButtonField) {
-    Button* button = named::promotionButton(cpmm.get(), promotionButtonField);
+bool MenuManager::pressIfShowing(Button* button) {
     if (!button || !button->gameObject().activeInHierarchy()) return false;
     button->click();
     return true;
 }
 
 void MenuManager::backKeyDown() {
-    if (cpmm && (pressIfShowing("exitOfferwall") || pressIfShowing("exitInterstitial"))) return;
+    if (auto* views = dynamic_cast<CrosspromotionMenuManager*>(cpmm.get()))
+        if (pressIfShowing(views->exitOfferwall.get()) || pressIfShowing(views->exitInterstitial.get())) return;
     GameObject* getCoins = engine().FindBelow(gameObject(), paths::kGetCoinsPopUp);
     if (getCoins && getCoins->activeInHierarchy()) ClosePopUpMenu(getCoins);
 }

@@ -14,8 +14,9 @@
 // ("ChangeEscapeBool"). The world, mode and level choosers are LevelSelection's (LevelSelection.h);
 // the operations below hand over to it.
 //
-// Ads, store prices, promotion and the rate counter are reached through NamedServices.h; when their
-// object is not in the scene the step is skipped without a fault.
+// The ad layer, the store (AndroidInApps), the rate counter and the promotion views are called typed
+// (MenuAds.cpp, MenuShop.cpp, MenuPromotion.cpp); a service that is not in the run is skipped
+// without a fault.
 //
 // Units: seconds of game time; canvas units for the banner offset. Every reference is a scene
 // object owned by the scene, looked up when the scene starts or at the moment of use.
@@ -23,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ads/BannerHeightReceiver.h"
 #include "ads/RewardReceiver.h"
 #include "menus/MainScenePaths.h"
 #include "menus/Menu.h"
@@ -38,8 +40,9 @@ namespace gh {
 template <class T>
 class Binder;
 struct BackKeyRow;
+class Button;
 
-class MenuManager final : public Component, public RewardReceiver {
+class MenuManager final : public Component, public RewardReceiver, public BannerHeightReceiver {
 public:
     static void describe(Binder<MenuManager>& b);
 
@@ -83,6 +86,8 @@ public:
     // "CoinsText" elsewhere) / in the shop's "CoinShopText".
     void RefreshCoins();
     void RefreshShopCoins();
+    // A shop button: buys product `ID` through AndroidInApps (MenuShop.cpp).
+    void BuyInApp(std::string ID);
     void ClosePopUpMenu(GameObject* menu);
     Sequence HidePopUp(GameObject* menu);
     // The unlock pop-up's continue button: closes "Canvas/PopUps/PopUpUnlocked" and shows the
@@ -127,13 +132,13 @@ public:
     void PlaySideFoodSound();
     void PlayPowerUpSound();
 
-    // --- ads (the int arguments are ignored) ---
+    // --- ads (MenuAds.cpp; the int arguments are ignored) ---
     void ShowInterstitial();
     void ShowVideoReward(int ID);
     void VideoRewardAvailable(int ID);
     void ShowBanner(int ID);
     void BannerSet();
-    void RegulateBannerHeight();
+    void RegulateBannerHeight() override;
     void InterstitialAvailable() {}
     void ShowStartInterstitial() {}
     void ShowSpecialOffer() {}
@@ -152,11 +157,16 @@ public:
 private:
     void Start() override;
     void Update() override;
+    void OnApplicationFocus(bool focused) override;
+    void tellOfBrokenSave();
+    Sequence returnFromSaveNotice();
 
     void enterMainScene();
     void enterGamePlayScene();
     void findHeaders();
+    // Promotion hooks (MenuPromotion.cpp).
     void setUpPromotionButtons();
+    void showPromotionInterstitial();
     void mainMenuPopUpDecision();
     void backKeyDown();
     void backKeyUp();
@@ -167,7 +177,7 @@ private:
     void setMessageText(const std::string& text);
     void openMessage();
     bool loadScene(const std::string& levelName);
-    bool pressIfShowing(const char* promotionButtonField);
+    bool pressIfShowing(Button* button);
 };
 
 }  // namespace gh

@@ -1,5 +1,8 @@
 #include "presentation/SplashScene.h"
 
+#include "ads/AdsManager.h"
+#include "ads/FakeLoading.h"
+
 #include "platform/scene/Binder.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Image.h"
@@ -24,11 +27,8 @@ void SplashScene::describe(Binder<SplashScene>& b) {
 }
 
 void SplashScene::Awake() {
-    // The ad stack lives on the intro's long-lived "AdsManager"; a build without ads has none.
-    if (GameObject* ads = engine().Find("AdsManager")) {
-        if (!engine().callOnObject(*ads, "Initialize", {}))
-            engine().sceneFault("SplashScene.Awake", "'" + ads->path() + "' has no operation Initialize");
-    }
+    // The ad stack lives on the intro's long-lived "AdsManager"; a run without ads has none.
+    if (AdsManager* ads = AdsManager::Instance()) ads->Initialize();
 }
 
 void SplashScene::Start() {
@@ -64,13 +64,7 @@ Sequence SplashScene::LoadScene() {
 }
 
 void SplashScene::LoadSceneSetFakeLoading() {
-    // The overlay's switch is a class-wide field of FakeLoading, reached by name so the splash does
-    // not depend on the ad subsystem; a build without it just loads.
-    if (const ClassFieldInfo* armed = TypeRegistry::instance().findClassField("FakeLoading", "showFakeLoading")) {
-        std::string error;
-        if (!armed->set || !armed->set(Value(true), error))
-            logger().error("SplashScene: FakeLoading.showFakeLoading cannot be set " + error);
-    }
+    FakeLoading::showFakeLoading = true;
     engine().LoadScene(sceneToLoad);
 }
 

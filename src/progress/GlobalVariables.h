@@ -152,6 +152,10 @@ public:
     void DisableLog(std::string msg);
     void GetStars(std::string msg);
 
+    // The championship cooldown to store with a new "VremeQuit" (at quit, and when the app goes to the
+    // background): nothing when none was ever stored; see the header comment.
+    static std::optional<float> championshipCooldownAtQuit();
+
 private:
     void Start() override;
     void OnApplicationQuit() override;
@@ -168,7 +172,6 @@ private:
     int* maxLevelOfWorld(int worldNumber);
     void recordLevelResult(std::vector<std::string>& stars, int worldNumber, int newStars);
     static void hideNextLevelButton();
-    static std::optional<float> championshipCooldownAtQuit();
     static Sequence countCoins(int before, int kolicina, Ref<Text> moneyText);
 
     static Ref<GlobalVariables> instance_;

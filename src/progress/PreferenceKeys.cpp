@@ -5,7 +5,7 @@ namespace gh {
 namespace {
 using T = PreferenceStore::Type;
 
-constexpr std::array<PreferenceKey, 26> kKeys{{
+constexpr std::array<PreferenceKey, 27> kKeys{{
     {keys::kCoins, T::Int, "coin balance; its presence marks a run after the first"},
     {keys::kTutorialPassed, T::Int, "1 once the tutorial level is won"},
     {keys::kNumberOfWorldUnlocked, T::Int, "playable worlds, 1..3"},
@@ -22,6 +22,7 @@ constexpr std::array<PreferenceKey, 26> kKeys{{
     {keys::kChefPlayed, T::Int, "championship status flag: 0 cooldown running or never stored, 1 over or played"},
     {keys::kVremeQuit, T::Text, "date-time the app last went to the background or quit (Clock.h form)"},
     {keys::kLevelReward, T::Int, "day of the daily-reward cycle, 0..6"},
+    {keys::kDailyRewardDate, T::Text, "the day the daily-reward cycle last moved on (Clock.h form, midnight)"},
     {keys::kAppStartedNumber, T::Int, "launch counter for the rate and promotion pop-ups"},
     {keys::kAlreadyRated, T::Int, "1 once the player rated or declined"},
     {keys::kSoundOn, T::Int, "sound-effects switch, 1 on"},
@@ -35,7 +36,7 @@ constexpr std::array<PreferenceKey, 26> kKeys{{
 }};
 }  // namespace
 
-const std::array<PreferenceKey, 26>& preferenceKeys() { return kKeys; }
+const std::array<PreferenceKey, 27>& preferenceKeys() { return kKeys; }
 
 const PreferenceKey* findPreferenceKey(std::string_view key) {
     for (const PreferenceKey& k : kKeys)

@@ -28,6 +28,7 @@ inline constexpr char kChefTimer[] = "ChefTimer";
 inline constexpr char kChefPlayed[] = "ChefPlayed";
 inline constexpr char kVremeQuit[] = "VremeQuit";
 inline constexpr char kLevelReward[] = "LevelReward";
+inline constexpr char kDailyRewardDate[] = "DailyRewardDate";
 inline constexpr char kAppStartedNumber[] = "appStartedNumber";
 inline constexpr char kAlreadyRated[] = "alreadyRated";
 inline constexpr char kSoundOn[] = "SoundOn";
@@ -46,9 +47,9 @@ struct PreferenceKey {
     std::string_view meaning;
 };
 
-// The 26 keys, in the order progress, purchases, championship, daily rewards, launches and rating,
+// The 27 keys, in the order progress, purchases, championship, daily rewards, launches and rating,
 // sound, promotion, power-up introductions.
-const std::array<PreferenceKey, 26>& preferenceKeys();
+const std::array<PreferenceKey, 27>& preferenceKeys();
 // The row of `key`, or null when the game has no such key.
 const PreferenceKey* findPreferenceKey(std::string_view key);
 

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/BannerControl.h"
 #include "gameplay/CharacterParser.h"
 #include "gameplay/CustomerComponents.h"
 #include "gameplay/CustomerTimer.h"
@@ -56,17 +57,17 @@ public:
 };
 
 // Stand-in for the ad component on "AdsManager".
-class LgAdsDouble final : public Component {
+class LgAdsDouble final : public Component, public BannerControl {
 public:
     static void describe(Binder<LgAdsDouble>& b) {
         b.op("ShowBanner", &LgAdsDouble::ShowBanner);
         b.op("HideBanner", &LgAdsDouble::HideBanner);
     }
-    void ShowBanner(bool show) {
+    void ShowBanner(bool show) override {
         calls.push_back(show);
         log.push_back(std::string("ShowBanner ") + (show ? "true" : "false"));
     }
-    void HideBanner(bool hide) { log.push_back(std::string("HideBanner ") + (hide ? "true" : "false")); }
+    void HideBanner(bool hide) override { log.push_back(std::string("HideBanner ") + (hide ? "true" : "false")); }
     std::vector<bool> calls;       // ShowBanner's arguments
     std::vector<std::string> log;  // every call, in order
 };

@@ -1,6 +1,9 @@
 #pragma once
 // The component types the menus and the layers below them register: what a menus test's scene may name.
+#include "ads/AdsComponents.h"
+#include "promotion/PromotionComponents.h"
 #include "menus/MenuComponents.h"
+#include "menus/MetaGameComponents.h"
 #include "platform/anim/AnimationComponents.h"
 #include "platform/scene/EngineComponents.h"
 #include "platform/ui/UiComponents.h"
@@ -19,7 +22,10 @@ inline void registerMenuLayerComponents() {
     registerSoundComponents();
     registerProgressComponents();
     registerLevelComponents();
+    registerAdsComponents();
+    registerPromotionComponents();
     registerMenuComponents();
+    registerMetaGameComponents();
 }
 
 }  // namespace gh::test

@@ -6,14 +6,17 @@
 #include <sstream>
 #include <string>
 
+#include "ads/AdsComponents.h"
 #include "platform/ui/Button.h"
 #include "platform/scene/Camera.h"
 #include "platform/ui/Image.h"
 #include "presentation/FlowComponents.h"
 #include "sound/SoundSettings.h"
 #include "sound/SoundSceneTest.h"
+#include "menus/MetaGameComponents.h"
 #include "progress/GlobalVariables.h"
 #include "progress/ProgressComponents.h"
+#include "promotion/PromotionComponents.h"
 
 namespace gh::test {
 namespace {
@@ -23,6 +26,9 @@ protected:
     IntroSceneTest() {
         registerProgressComponents();
         registerFlowComponents();
+        registerAdsComponents();
+        registerPromotionComponents();
+        registerMetaGameComponents();
     }
     void loadIntro() {
         ASSERT_TRUE(engine->loadSceneNow("Intro"));

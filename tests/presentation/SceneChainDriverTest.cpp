@@ -41,7 +41,7 @@ TEST(SceneChainDriver, TheBinaryGoesFromTheIntroThroughTheSplashToTheMenusAndOve
     std::string input;
     for (const auto& c : commands) input += c + "\n";
     const fs::path user = uniqueTempDir("scene-chain");
-    ProcessResult run = runBinary({"--headless", "--drive", "--data-dir", user.string()},
+    ProcessResult run = runBinary({"--headless", "--drive", "--ads", "off", "--data-dir", user.string()},
                                   {{"GH_DATA_DIR", sceneFlowDataDir().string()}}, {}, input);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::vector<Json> a = parseAnswers(run.out);

@@ -113,10 +113,14 @@ TEST(KillDuringPlay, NothingAcknowledgedIsLostAndNoStartFindsABrokenFile) {
             ::kill(pid, SIGKILL);
         });
         int acknowledgedThisRound = 0;
-        // From the build's first scene, where the stored progress is read, to the main menu.
+        // From the build's first scene, where the stored progress is read, to the main menu, closing
+        // the start's full-screen ad as a player does once its close button shows.
         bool started = false;
         for (int step = 0; step < 120 && !started; ++step) {
             if (!game.send(R"({"cmd":"advance","frames":10})")) break;
+            if (game.answer(R"({"cmd":"get","path":"/LocalAdOverlay/FullScreen/CloseButton"})")
+                    .find("\"activeInHierarchy\":true") != std::string::npos)
+                game.send(R"({"cmd":"tap","path":"/LocalAdOverlay/FullScreen/CloseButton"})");
             started = game.answer(R"({"cmd":"scene"})").find("\"name\":\"MainScene\"") != std::string::npos;
         }
         while (started && game.send(R"({"cmd":"call","path":"/Canvas","component":"MenuManager","op":"AddCoins","arg":7})") &&

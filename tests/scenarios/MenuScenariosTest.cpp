@@ -369,6 +369,11 @@ TEST(MenuScenarios, AReturningPlayerChoosesALevelWinsItAndFindsTheNextOneSparkli
     run.tap(kWinHome);
     ASSERT_TRUE(run.reachScene("MainScene", 10.0)) << run.scene();
     run.seconds(1.0);
+    // A returning player is greeted by the promotion interstitial; its close button gives the title back.
+    const std::string interstitial = "CanvasPromotion/CrosspromotionInterstital";
+    ASSERT_TRUE(run.until([&] { return run.shown(interstitial); }, 2.0));
+    run.tap(interstitial + "/Body/ExitButton");
+    ASSERT_TRUE(run.until([&] { return !run.shown(interstitial); }, 2.0));
     ASSERT_TRUE(openWorldChooser(run));
     EXPECT_EQ(run.get("CoinlWorldChooserText").value("text", ""), std::to_string(coins));
     EXPECT_EQ(run.get("TextStarsCurrentWorldChooser").value("text", ""), std::to_string(5 + won));
@@ -626,6 +631,50 @@ TEST(MenuScenarios, TheBackKeyPausesACareerLevelAndResumesIt) {
     run.seconds(2.0);
     EXPECT_FALSE(run.shown(kPausePanel));
     EXPECT_LT(clock(), paused) << "the clock runs again";
+    EXPECT_EQ(run.faults(), std::vector<std::string>{});
+}
+
+// Switching to another window in the middle of a level pauses it as Back would; coming back leaves it
+// paused until the player resumes it. Off a running level (the title menu, the pause pop-up itself)
+// losing the focus changes nothing.
+TEST(MenuScenarios, LosingTheWindowFocusPausesARunningLevelAndComingBackResumesNothing) {
+    Seed seed;
+    seed.worlds[0] = starredWorld({2});
+    GameRun run(seed);
+    startAtMainScene(run);
+    auto focus = [&](const char* event) {
+        run.send({{"cmd", "app"}, {"event", event}});
+        run.frames(1);
+    };
+    focus("blur");
+    focus("focus");
+    EXPECT_EQ(run.popupType(), 1) << "the title menu stays as it was";
+    openLevelChooser(run);
+    run.seconds(1.0);
+    run.tap(levelButton(2));
+    ASSERT_TRUE(run.reachScene("GamePlay", 6.0)) << run.scene();
+    ASSERT_TRUE(run.until([&] { return run.shown(kGoalStart); }, 5.0));
+    run.seconds(1.0);
+    run.tap(kGoalStart);
+    ASSERT_TRUE(run.until([&] { return run.staticField("LevelGenerator", "gameActive") == true; }, 5.0));
+    run.seconds(2.0);
+    ASSERT_EQ(run.popupType(), 1);
+
+    focus("blur");
+    EXPECT_EQ(run.popupType(), 2);
+    EXPECT_EQ(run.field("LevelTimer", "LevelTimer", "isPause"), true);
+    EXPECT_EQ(run.staticField("LevelGenerator", "gameActive"), false);
+    run.seconds(2.0);
+    focus("focus");
+    focus("blur");  // a second switch while paused must not close the pop-up
+    run.seconds(2.0);
+    EXPECT_EQ(run.popupType(), 2);
+    EXPECT_TRUE(run.shown(kPausePanel));
+    EXPECT_EQ(run.staticField("LevelGenerator", "gameActive"), false) << "coming back resumes nothing";
+
+    run.backKey();
+    EXPECT_EQ(run.popupType(), 1);
+    EXPECT_EQ(run.staticField("LevelGenerator", "gameActive"), true);
     EXPECT_EQ(run.faults(), std::vector<std::string>{});
 }
 

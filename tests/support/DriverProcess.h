@@ -2,6 +2,7 @@
 // The real griddlehouse binary as a child process for the driver tests: a data folder assembled from
 // the fixture scenes and the shipped art and sounds, a fresh user folder per test, and a conversation
 // over pipes (one command line out, one answer line back).
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -115,6 +116,9 @@ public:
         errFile_ = userDir.parent_path() / (userDir.filename().string() + ".stderr");
         std::vector<std::string> args = {GH_BINARY, "--headless", "--drive", "--data-dir", userDir.string()};
         if (!scene.empty()) args.insert(args.end(), {"--scene", scene});
+        // Runs have no ad networks unless a test asks for them: a start-up ad would wait for its close.
+        if (std::none_of(extraFlags.begin(), extraFlags.end(), [](const std::string& f) { return f.rfind("--ads", 0) == 0; }))
+            args.insert(args.end(), {"--ads", "off"});
         args.insert(args.end(), extraFlags.begin(), extraFlags.end());
         const std::string data = dataDir.string();
         pid_ = ::fork();

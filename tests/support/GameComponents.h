@@ -4,7 +4,10 @@
 #include "gameplay/CharacterComponents.h"
 #include "gameplay/CustomerComponents.h"
 #include "gameplay/GameplayComponents.h"
+#include "ads/AdsComponents.h"
+#include "promotion/PromotionComponents.h"
 #include "menus/MenuComponents.h"
+#include "menus/MetaGameComponents.h"
 #include "platform/anim/AnimationComponents.h"
 #include "platform/scene/EngineComponents.h"
 #include "platform/ui/UiComponents.h"
@@ -26,7 +29,10 @@ inline void registerGameComponents() {
     registerSoundComponents();
     registerProgressComponents();
     registerLevelComponents();
+    registerAdsComponents();
+    registerPromotionComponents();
     registerMenuComponents();
+    registerMetaGameComponents();
     registerCharacterComponents();
     registerCustomerComponents();
     registerGameplayComponents();

@@ -46,9 +46,10 @@ bool Animator::hasState(std::string_view name) const { return controller.get() &
 
 bool Animator::hasBool(std::string_view name) const { return controller.get() && controller.get()->findParam(name) >= 0; }
 
-std::string Animator::currentState() const {
+const std::string& Animator::currentState() const {
+    static const std::string none;
     sync();
-    return state_ >= 0 ? builtFor_->states()[static_cast<size_t>(state_)].name : std::string();
+    return state_ >= 0 ? builtFor_->states()[static_cast<size_t>(state_)].name : none;
 }
 
 float Animator::stateTime() const {
@@ -172,7 +173,8 @@ void Animator::OnDisable() {
 
 bool Animator::checkTransitions() {
     const auto& transitions = builtFor_->transitions();
-    std::vector<char> holds(transitions.size(), 1);
+    std::vector<char>& holds = holds_;
+    holds.assign(transitions.size(), 1);
     for (size_t i = 0; i < transitions.size(); ++i) {
         for (const auto& c : transitions[i].when)
             if ((bools_[static_cast<size_t>(c.param)] != 0) != c.expected) holds[i] = 0;

@@ -72,8 +72,8 @@ public:
     std::vector<std::pair<std::string, bool>> bools() const;
 
     bool hasState(std::string_view name) const;
-    // Name of the current state; empty without a controller.
-    std::string currentState() const;
+    // Name of the current state; empty without a controller. Valid until the controller changes.
+    const std::string& currentState() const;
     // Seconds since the current state started (speed applied; keeps growing after a non-looping
     // state has ended and across loops).
     float stateTime() const;
@@ -124,6 +124,7 @@ private:
     mutable const AnimationController* builtFor_ = nullptr;
     mutable std::vector<char> bools_;
     mutable std::vector<char> armed_;       // per transition: its condition has an unused edge
+    std::vector<char> holds_;               // per transition: its condition holds now (scratch, kept to spare a frame's allocation)
     mutable int state_ = -1;
     mutable double time_ = 0;               // seconds since the state started
     mutable bool startEventsDue_ = false;   // the events at 0 of a just-entered state have not fired

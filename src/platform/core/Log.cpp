@@ -21,7 +21,7 @@ void Logger::write(LogLevel level, std::string_view text) {
     if (!enabled_) return;
     lines_.push_back(Line{next_++, level, std::string(text)});
     while (lines_.size() > capacity_) lines_.pop_front();
-    if (echo_) echoLine(level, text);
+    if (echo_ && level >= echoMinimum_) echoLine(level, text);
 }
 
 void Logger::echoLine(LogLevel level, std::string_view text) const {
@@ -51,6 +51,11 @@ bool Logger::enabled() const {
 void Logger::setEcho(bool on) {
     std::lock_guard lock(mutex_);
     echo_ = on;
+}
+
+void Logger::setEchoMinimum(LogLevel level) {
+    std::lock_guard lock(mutex_);
+    echoMinimum_ = level;
 }
 
 void Logger::setEchoTarget(std::FILE* stream) {

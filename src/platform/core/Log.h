@@ -41,6 +41,8 @@ public:
 
     // Echo every kept line as "[level] text\n" (default on, to stderr). Tests and the driver turn it off.
     void setEcho(bool on);
+    // The lowest level the echo shows (default Debug: every kept line); lines below it are still kept.
+    void setEchoMinimum(LogLevel level);
     // Where the echo goes; nullptr means stderr. The stream is not owned and must outlive its use.
     void setEchoTarget(std::FILE* stream);
     // Turn markup into ANSI escapes (richTextToAnsi of RichText.h) in the echo only; the kept text is
@@ -74,6 +76,7 @@ private:
     std::size_t capacity_ = kDefaultCapacity;
     bool enabled_ = true;
     bool echo_ = true;
+    LogLevel echoMinimum_ = LogLevel::Debug;
     bool colours_ = false;
     std::FILE* echoTarget_ = nullptr;
 };

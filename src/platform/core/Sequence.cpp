@@ -53,14 +53,24 @@ bool resumeOnce(Sequence::Handle h, std::string* error) {
 
 bool Sequence::begin(Handle h, std::string* error) { return resumeOnce(h, error); }
 
+namespace {
+bool waitsOnChild(Sequence::Handle h) { return h.promise().wait == Sequence::Wait::Child && h.promise().child; }
+
+// The routine that awaits `inner` in the chain from `top` (no list is kept: a frame steps every
+// running sequence, and chains are a few routines deep).
+Sequence::Handle outerOf(Sequence::Handle top, Sequence::Handle inner) {
+    Sequence::Handle h = top;
+    while (waitsOnChild(h) && h.promise().child != inner) h = h.promise().child;
+    return h;
+}
+}  // namespace
+
 bool Sequence::step(Handle top, std::string* error) {
     if (!top || top.done()) return true;
-    // The chain from the outer routine to the innermost awaited one.
-    std::vector<Handle> chain{top};
-    while (chain.back().promise().wait == Wait::Child && chain.back().promise().child)
-        chain.push_back(chain.back().promise().child);
+    // The innermost awaited routine of the chain from the outer one.
+    Handle leaf = top;
+    while (waitsOnChild(leaf)) leaf = leaf.promise().child;
 
-    Handle leaf = chain.back();
     if (!waitIsOver(leaf.promise())) return false;
     bool finished = resumeOnce(leaf, error);
     while (finished) {
@@ -68,9 +78,8 @@ bool Sequence::step(Handle top, std::string* error) {
             // An error in a nested routine ends the whole sequence.
             return true;
         }
-        chain.pop_back();
-        if (chain.empty()) return true;
-        Handle outer = chain.back();
+        if (leaf == top) return true;
+        Handle outer = outerOf(top, leaf);
         outer.promise().child.destroy();
         outer.promise().child = {};
         leaf = outer;

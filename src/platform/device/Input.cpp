@@ -9,7 +9,7 @@ struct KeyNameEntry {
 };
 constexpr KeyNameEntry kKeyNames[] = {
     {Key::Back, "Back"}, {Key::Space, "Space"}, {Key::Enter, "Enter"}, {Key::Left, "Left"}, {Key::Right, "Right"},
-    {Key::Up, "Up"}, {Key::Down, "Down"}, {Key::F11, "F11"}, {Key::Num0, "0"}, {Key::Num1, "1"}, {Key::Num2, "2"},
+    {Key::Up, "Up"}, {Key::Down, "Down"}, {Key::F11, "F11"}, {Key::Tab, "Tab"}, {Key::Num0, "0"}, {Key::Num1, "1"}, {Key::Num2, "2"},
     {Key::Num3, "3"}, {Key::Num4, "4"}, {Key::Num5, "5"}, {Key::Num6, "6"}, {Key::Num7, "7"}, {Key::Num8, "8"},
     {Key::Num9, "9"}, {Key::Q, "Q"}, {Key::W, "W"}, {Key::E, "E"}, {Key::R, "R"}, {Key::T, "T"}, {Key::Y, "Y"},
     {Key::U, "U"}, {Key::I, "I"}, {Key::O, "O"}, {Key::P, "P"}, {Key::A, "A"}, {Key::S, "S"}, {Key::D, "D"},

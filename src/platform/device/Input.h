@@ -15,10 +15,10 @@
 namespace gh {
 
 enum class Key { Back, Space, Enter, Left, Right, Up, Down, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9, Num0,
-                 Q, W, E, R, T, Y, U, I, O, P, A, S, D, F, G, H, J, K, L, Z, X, C, V, B, N, M, F11 };
+                 Q, W, E, R, T, Y, U, I, O, P, A, S, D, F, G, H, J, K, L, Z, X, C, V, B, N, M, F11, Tab };
 
 // Key names as scene data and the driver write them: "Back", "Space", "Enter", "Left", "Right", "Up",
-// "Down", "F11", "0".."9", and the letters of the enumeration ("Q", "A", …).
+// "Down", "F11", "Tab", "0".."9", and the letters of the enumeration ("Q", "A", …).
 std::optional<Key> keyFromName(std::string_view name);
 std::string keyName(Key key);
 
@@ -38,6 +38,7 @@ public:
     bool GetKeyDown(Key k) const { return down_.count(k) != 0; }
     bool GetKeyUp(Key k) const { return up_.count(k) != 0; }
     bool GetKey(Key k) const { return held_.count(k) != 0; }
+    bool anyKeyDown() const { return !down_.empty(); }
 
     // A platform overlay drawn over the game (a purchase sheet, a full-screen ad) takes the keys
     // before the game does, as a phone's system dialog would: each key edge of a frame goes to the
@@ -50,6 +51,7 @@ public:
     // Engine: start of a frame. Key edges of this frame; pointer events handed out in order.
     void beginFrame();
     std::deque<PointerEvent> takePointerEvents();
+    bool pointerEventsPending() const { return !pointerQueue_.empty(); }
     bool pointerHeld() const { return pointerHeld_; }
     Vec2 pointerPosition() const { return pointerPos_; }
     void notePointer(const PointerEvent& e);

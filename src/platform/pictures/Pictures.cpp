@@ -85,7 +85,9 @@ void PictureLibrary::State::readFiles() {
     }
     std::sort(paths.begin(), paths.end());
     for (const auto& path : paths) {
-        std::filesystem::path rel = std::filesystem::relative(path, artDir);
+        // The walk yields artDir / entry, so the name is the rest of the path as written (resolving
+        // both through the file system, as relative() does, costs a readlink per component per file).
+        std::filesystem::path rel = path.lexically_relative(artDir);
         std::string name = rel.replace_extension().generic_string();
         std::ifstream in(path, std::ios::binary);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -233,6 +235,17 @@ std::optional<std::string> PictureLibrary::svgText(std::string_view name) const 
     auto it = state_->pictures.find(name);
     if (it == state_->pictures.end()) return std::nullopt;
     return it->second.text;
+}
+
+bool PictureLibrary::addPicture(const std::string& name, std::string svgText, const std::string& where) {
+    state_->addPicture(name, std::move(svgText), where);
+    return has(name);
+}
+
+void PictureLibrary::removePictures(std::string_view prefix) {
+    auto& pictures = state_->pictures;
+    for (auto it = pictures.lower_bound(prefix); it != pictures.end() && it->first.starts_with(prefix);)
+        it = pictures.erase(it);
 }
 
 std::shared_ptr<const PictureLibrary::Raster> PictureLibrary::raster(std::string_view name, int width, int height) {

@@ -92,6 +92,12 @@ public:
     // turned them into textures.
     void releaseRasters();
 
+    // Adds (or replaces) a picture from SVG text held elsewhere, such as a downloaded archive. False,
+    // with the reason in lastErrors(), when the text has no usable viewBox. `where` names the source.
+    bool addPicture(const std::string& name, std::string svgText, const std::string& where);
+    // Forgets every picture whose name starts with `prefix` (pictures added with addPicture).
+    void removePictures(std::string_view prefix);
+
     // Every picture name, sorted.
     std::vector<std::string> names() const;
 

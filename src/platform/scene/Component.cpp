@@ -31,6 +31,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    detail::noteSceneChange();
     if (!object_ || !object_->scene() || !object_->activeInHierarchy() || state_ == State::Destroyed) return;
     if (enabled) {
         runAwake();
@@ -168,10 +169,20 @@ bool Component::isSequenceRunning(std::string_view name) const {
 
 void Component::stepSequences() {
     if (sequences_.empty()) return;
-    std::vector<std::uint64_t> ids;
-    ids.reserve(sequences_.size());
-    for (const auto& r : sequences_) ids.push_back(r.id);
-    for (std::uint64_t id : ids) {
+    // The ids of the sequences running now (those started meanwhile wait for the next step); on the
+    // stack for the usual few, so that a frame allocates nothing.
+    constexpr std::size_t kInline = 16;
+    std::uint64_t inlineIds[kInline];
+    std::vector<std::uint64_t> manyIds;
+    std::uint64_t* ids = inlineIds;
+    const std::size_t count = sequences_.size();
+    if (count > kInline) {
+        manyIds.resize(count);
+        ids = manyIds.data();
+    }
+    for (std::size_t i = 0; i < count; ++i) ids[i] = sequences_[i].id;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint64_t id = ids[i];
         auto it = std::find_if(sequences_.begin(), sequences_.end(), [id](const Running& r) { return r.id == id; });
         if (it == sequences_.end()) continue;
         Sequence::Handle h = it->handle;

@@ -82,6 +82,7 @@ public:
     void runDestroy();
     void runApplicationPause(bool paused) { OnApplicationPause(paused); }
     void runApplicationQuit() { OnApplicationQuit(); }
+    void runApplicationFocus(bool focused) { OnApplicationFocus(focused); }
     void stepSequences();
     void stepInvokes(double now);
     bool wantsStart() const { return state_ == State::Awake; }
@@ -102,6 +103,8 @@ private:
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
+    // The window gained or lost the keyboard focus while staying on screen.
+    virtual void OnApplicationFocus(bool /*focused*/) {}
 
     struct Running {
         std::string name;

@@ -114,7 +114,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     device_->setScreenSize(config_.screenWidth, config_.screenHeight);
     mixer_ = std::make_unique<AudioMixer>();
     pictures_ = std::make_unique<PictureLibrary>();
-    pictures_->open(config_.dataDir / "art", config_.userDir / "cache" / "pictures");
+    std::filesystem::path cache = config_.cacheDir.empty() ? config_.userDir / "cache" : config_.cacheDir;
+    pictures_->open(config_.dataDir / "art", cache / "pictures");
     prefabs_ = std::make_unique<Prefabs>(config_.dataDir / "prefabs");
 }
 
@@ -127,6 +128,10 @@ Engine::~Engine() {
 }
 
 bool Engine::exists() { return g_engine != nullptr; }
+
+void detail::noteSceneChange() noexcept {
+    if (g_engine) ++g_engine->structureVersion_;
+}
 
 void Engine::setDevice(std::unique_ptr<Device> device) {
     assert(device && "setDevice: a device is required");
@@ -176,6 +181,8 @@ std::optional<std::string> Engine::resourceText(std::string_view name) const {
 // ---- frame ----
 
 void Engine::runFrame(float dt) {
+    assert(!inFrame_ && "runFrame: called from inside a frame");
+    inFrame_ = true;
     doPendingLoad();
     ++frame_;
     unscaledDelta_ = dt;
@@ -188,60 +195,96 @@ void Engine::runFrame(float dt) {
     if (pointerHandler_) pointerHandler_();
     startPending();
 
-    std::vector<Ref<Component>> live;
-    collectLive(live);
-    for (auto& r : live)
-        if (Component* c = r.get(); c && c->isActiveAndEnabled() && c->state() == Component::State::Started) c->runUpdate();
+    // The lists are snapshots: what a component adds, enables or activates during a step runs
+    // from the next snapshot on, exactly as if the list had been built afresh there.
+    refreshLive();
+    for (const auto& e : live_)
+        if (Component* c = e.get(liveIsFresh());
+            c && c->state() == Component::State::Started && (liveIsFresh() || c->isActiveAndEnabled()))
+            c->runUpdate();
 
     // Delayed calls run whatever the object's activity; they end with the object.
-    std::vector<Ref<Component>> all;
-    forEachObject([&](GameObject& o) {
-        if (o.destroyed()) return;
-        for (auto& c : o.components()) all.emplace_back(c.get());
-    });
-    for (auto& r : all)
-        if (Component* c = r.get()) c->stepInvokes(time_);
-    for (auto& r : all)
-        if (Component* c = r.get(); c && c->runningSequenceCount() > 0) c->stepSequences();
+    refreshAll();
+    for (const auto& e : all_)
+        if (Component* c = e.get(allIsFresh()); c && !c->invokes_.empty()) c->stepInvokes(time_);
+    for (const auto& e : all_)
+        if (Component* c = e.get(allIsFresh()); c && c->runningSequenceCount() > 0) c->stepSequences();
 
-    live.clear();
-    collectLive(live);
-    for (auto& r : live)
-        if (Component* c = r.get(); c && c->isActiveAndEnabled() && c->state() == Component::State::Started)
+    refreshLive();
+    for (const auto& e : live_)
+        if (Component* c = e.get(liveIsFresh());
+            c && c->state() == Component::State::Started && (liveIsFresh() || c->isActiveAndEnabled()))
             c->runLateUpdate();
 
     if (drawHook_) drawHook_();
 
     phase_ = FramePhase::EndOfFrame;
-    for (auto& r : all)
-        if (Component* c = r.get(); c && c->runningSequenceCount() > 0) c->stepSequences();
+    // The list made before the delayed calls, as ever: what was added since waits for next frame.
+    for (const auto& e : all_)
+        if (Component* c = e.get(allIsFresh()); c && c->runningSequenceCount() > 0) c->stepSequences();
     phase_ = FramePhase::Sequences;
 
     freeDestroyed();
+    inFrame_ = false;
     // Progress written during the frame (coins, stars, flags) reaches the disk once, before the
     // next frame begins.
     prefs().saveIfRequested();
 }
 
 void Engine::startPending() {
-    // Components that became live during Start get their Start in the same pass, as new ones are
-    // appended to the walk.
-    std::vector<Ref<Component>> live;
-    collectLive(live);
-    for (auto& r : live)
-        if (Component* c = r.get(); c && c->wantsStart() && c->isActiveAndEnabled()) c->runStart();
+    // A component comes to want its Start only by waking, and it wakes only through a change that
+    // the tree reports; after a pass over an unchanged tree every live component has started.
+    if (startsDoneVersion_ == structureVersion_) return;
+    // Components made live by a Start wait for the next frame's pass (the list is a snapshot).
+    refreshLive();
+    const std::uint64_t version = structureVersion_;
+    for (const auto& e : live_)
+        if (Component* c = e.get(liveIsFresh()); c && c->wantsStart() && (liveIsFresh() || c->isActiveAndEnabled()))
+            c->runStart();
+    if (structureVersion_ == version) startsDoneVersion_ = version;
 }
 
-void Engine::collectLive(std::vector<Ref<Component>>& out) const {
+template <class Add>
+void Engine::visitLive(Add add) const {
     auto visit = [&](auto& self, GameObject& o) -> void {
         if (o.destroyed() || !o.activeSelf()) return;
         for (auto& c : o.components())
-            if (c->enabled()) out.emplace_back(c.get());
+            if (c->enabled()) add(c.get());
         for (size_t i = 0; i < o.children().size(); ++i) self(self, *o.children()[i]);
     };
     for (auto* s : {current_.get(), persistent_.get()})
         if (s)
             for (size_t i = 0; i < s->roots().size(); ++i) visit(visit, *s->roots()[i]);
+}
+
+template <class Add>
+void Engine::visitAll(Add add) const {
+    auto visit = [&](auto& self, GameObject& o) -> void {
+        if (!o.destroyed())
+            for (auto& c : o.components()) add(c.get());
+        for (size_t i = 0; i < o.children().size(); ++i) self(self, *o.children()[i]);
+    };
+    for (auto* s : {current_.get(), persistent_.get()})
+        if (s)
+            for (size_t i = 0; i < s->roots().size(); ++i) visit(visit, *s->roots()[i]);
+}
+
+void Engine::refreshLive() {
+    if (liveVersion_ == structureVersion_) return;
+    live_.clear();
+    visitLive([&](Component* c) { live_.push_back(FrameEntry{c, Ref<Component>(c)}); });
+    liveVersion_ = structureVersion_;
+}
+
+void Engine::refreshAll() {
+    if (allVersion_ == structureVersion_) return;
+    all_.clear();
+    visitAll([&](Component* c) { all_.push_back(FrameEntry{c, Ref<Component>(c)}); });
+    allVersion_ = structureVersion_;
+}
+
+void Engine::collectLive(std::vector<Ref<Component>>& out) const {
+    visitLive([&](Component* c) { out.emplace_back(c); });
 }
 
 void Engine::freeDestroyed() {
@@ -268,6 +311,7 @@ void Engine::freeDestroyed() {
         if (GameObject* p = o->parent()) {
             auto& v = p->children_;
             v.erase(std::remove_if(v.begin(), v.end(), [o](const auto& c) { return c.get() == o; }), v.end());
+            detail::noteSceneChange();
         } else if (o->scene()) {
             o->scene()->takeRoot(*o).reset();
         }
@@ -306,6 +350,7 @@ bool Engine::loadSceneNow(const std::string& name) {
 Scene& Engine::replaceScene(std::unique_ptr<Scene> scene) {
     unloadCurrent();
     current_ = std::move(scene);
+    detail::noteSceneChange();
     activateScene(*current_);
     fireSceneLoaded();
     return *current_;
@@ -318,6 +363,7 @@ void Engine::unloadCurrent() {
                                        [&](GameObject* o) { return o->scene() == current_.get(); }),
                         destroyQueue_.end());
     current_.reset();
+    detail::noteSceneChange();
 }
 
 void Engine::activateScene(Scene& scene) {
@@ -565,6 +611,13 @@ void Engine::applicationPause(bool paused) {
     collectLive(live);
     for (auto& r : live)
         if (Component* c = r.get()) c->runApplicationPause(paused);
+}
+
+void Engine::applicationFocus(bool focused) {
+    std::vector<Ref<Component>> live;
+    collectLive(live);
+    for (auto& r : live)
+        if (Component* c = r.get()) c->runApplicationFocus(focused);
 }
 
 void Engine::applicationQuit() {

@@ -39,10 +39,18 @@ class AudioMixer;
 class PictureLibrary;
 class Prefabs;
 
+namespace detail {
+// Called by the scene tree whenever something changes that decides which components a frame runs:
+// an object activated, deactivated, moved, added or destroyed, a component added, enabled or
+// disabled, a root added, moved or taken. The engine keeps its frame lists until then.
+void noteSceneChange() noexcept;
+}  // namespace detail
+
 struct EngineConfig {
     std::filesystem::path dataDir;            // data/: scenes/, prefabs/, anim/, Resources/, art/, sounds/
     std::filesystem::path resourcesOverlay;   // optional folder laid over data/Resources
-    std::filesystem::path userDir;            // preference store and caches
+    std::filesystem::path userDir;            // preference store
+    std::filesystem::path cacheDir;           // caches that can be drawn again (empty: userDir/cache)
     int screenWidth = 1920, screenHeight = 1080;  // pixels
     static EngineConfig defaults();           // data from GH_DATA_DIR or the build's data folder
 };
@@ -118,6 +126,8 @@ public:
 
     // --- notifications and messages ---
     void applicationPause(bool paused);
+    // The window lost (false) or regained (true) the keyboard focus while on screen.
+    void applicationFocus(bool focused);
     void applicationQuit();
     bool paused() const { return appPaused_; }
     // A platform message to a scene object by name: runs the operation on every component of that
@@ -156,6 +166,24 @@ private:
     void activateScene(Scene& scene);
     void startPending();
     void collectLive(std::vector<Ref<Component>>& out) const;
+    template <class Add>
+    void visitLive(Add add) const;
+    template <class Add>
+    void visitAll(Add add) const;
+    // The frame's lists, rebuilt only when the tree changed since they were made.
+    void refreshLive();
+    void refreshAll();
+    // True while nothing changed since the live list was made: every entry is then known active
+    // and enabled, and the walk up each object's parents can be skipped.
+    bool liveIsFresh() const { return liveVersion_ == structureVersion_; }
+    bool allIsFresh() const { return allVersion_ == structureVersion_; }
+    // A component of a frame list. While the list is fresh nothing was destroyed since it was made,
+    // so the plain pointer is good; after a change the watch says whether the component still lives.
+    struct FrameEntry {
+        Component* raw;
+        Ref<Component> ref;
+        Component* get(bool fresh) const { return fresh ? raw : ref.get(); }
+    };
     void freeDestroyed();
     void fireSceneLoaded();
     // Returns tree's root once placed under parent (or the current scene); never null.
@@ -181,6 +209,15 @@ private:
     std::unique_ptr<AudioMixer> mixer_;
     std::unique_ptr<PictureLibrary> pictures_;
     std::unique_ptr<Prefabs> prefabs_;
+
+    friend void detail::noteSceneChange() noexcept;
+    std::uint64_t structureVersion_ = 1;
+    std::vector<FrameEntry> live_;   // active and enabled components, tree order
+    std::uint64_t liveVersion_ = 0;
+    std::vector<FrameEntry> all_;    // every component of an object not destroyed, tree order
+    std::uint64_t allVersion_ = 0;
+    std::uint64_t startsDoneVersion_ = 0;  // the tree as it was when no live component wanted Start
+    bool inFrame_ = false;
 };
 
 // The running engine (asserts one exists).

@@ -54,6 +54,7 @@ void GameObject::SetActive(bool active) {
     if (active_ == active) return;
     bool was = activeInHierarchy();
     active_ = active;
+    detail::noteSceneChange();
     propagateActive(was);
 }
 
@@ -63,9 +64,27 @@ void GameObject::propagateActive(bool wasActive) {
     if (now == wasActive) return;
     bool live = scene_ != nullptr && Engine::exists();
     if (!live) return;
-    // Collect first: handlers may change the tree.
-    std::vector<GameObject*> subtree;
-    std::vector<GameObject*> stack{this};
+    // Collect first: handlers may change the tree. The lists are kept per nesting depth (a handler
+    // may activate another object), so that an animation blinking an object allocates nothing.
+    struct Scratch {
+        std::vector<GameObject*> subtree, stack;
+        std::vector<Ref<Component>> comps;
+    };
+    static thread_local std::vector<std::unique_ptr<Scratch>> pool;
+    static thread_local std::size_t depth = 0;
+    if (pool.size() <= depth) pool.push_back(std::make_unique<Scratch>());
+    Scratch& scratch = *pool[depth];
+    struct Nest {
+        std::size_t& d;
+        explicit Nest(std::size_t& d) : d(d) { ++d; }
+        ~Nest() { --d; }
+    } nest(depth);
+    std::vector<GameObject*>& subtree = scratch.subtree;
+    std::vector<GameObject*>& stack = scratch.stack;
+    std::vector<Ref<Component>>& comps = scratch.comps;
+    subtree.clear();
+    stack.assign(1, this);
+    comps.clear();
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
@@ -73,7 +92,6 @@ void GameObject::propagateActive(bool wasActive) {
         subtree.push_back(o);
         for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
     }
-    std::vector<Ref<Component>> comps;
     for (GameObject* o : subtree)
         for (auto& c : o->components_) comps.emplace_back(c.get());
     for (auto& r : comps) {
@@ -88,6 +106,7 @@ void GameObject::propagateActive(bool wasActive) {
             c->runDisable();
         }
     }
+    comps.clear();  // no watch on a component outlives the call
 }
 
 GameObject* GameObject::childAtOrNull(int index) const {
@@ -124,9 +143,11 @@ void GameObject::setSiblingIndex(int index) {
     v.erase(it);
     index = std::clamp(index, 0, static_cast<int>(v.size()));
     v.insert(v.begin() + index, std::move(self));
+    detail::noteSceneChange();
 }
 
 void GameObject::setSceneRecursive(Scene* s) {
+    detail::noteSceneChange();
     scene_ = s;
     for (auto& c : children_) c->setSceneRecursive(s);
 }
@@ -151,6 +172,7 @@ void GameObject::setParent(GameObject* newParent) {
         parent_ = newParent;
         setSceneRecursive(newParent->scene_);
         newParent->children_.push_back(std::move(self));
+        detail::noteSceneChange();
     } else {
         parent_ = nullptr;
         Scene* target = scene_ ? scene_ : (Engine::exists() ? engine().currentScene() : nullptr);
@@ -268,6 +290,7 @@ Component* GameObject::componentByType(std::string_view typeName) const {
 void GameObject::attachComponent(std::unique_ptr<Component> c) {
     c->object_ = this;
     components_.push_back(std::move(c));
+    detail::noteSceneChange();
 }
 
 Component* GameObject::addComponent(const TypeInfo& type) {
@@ -284,6 +307,7 @@ Component* GameObject::addComponent(const TypeInfo& type) {
 
 void GameObject::markDestroyed() {
     if (destroyed_) return;
+    detail::noteSceneChange();
     for (auto& c : children_) c->markDestroyed();
     for (auto& c : components_) {
         c->runDisable();
@@ -291,6 +315,7 @@ void GameObject::markDestroyed() {
     }
     destroyed_ = true;
     lifetime_.end();
+    detail::noteSceneChange();
 }
 
 }  // namespace gh

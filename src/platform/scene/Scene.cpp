@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/scene/Engine.h"
+
 namespace gh {
 
 Scene::~Scene() { roots_.clear(); }
@@ -20,6 +22,7 @@ GameObject& Scene::addRoot(std::unique_ptr<GameObject> obj) {
     assert(obj && !obj->parent());
     obj->setSceneRecursive(this);
     roots_.push_back(std::move(obj));
+    detail::noteSceneChange();
     return *roots_.back();
 }
 
@@ -28,6 +31,7 @@ std::unique_ptr<GameObject> Scene::takeRoot(GameObject& obj) {
     if (it == roots_.end()) return nullptr;
     std::unique_ptr<GameObject> out = std::move(*it);
     roots_.erase(it);
+    detail::noteSceneChange();
     return out;
 }
 
@@ -42,6 +46,7 @@ void Scene::moveRoot(GameObject& obj, int index) {
     if (!self) return;
     index = std::clamp(index, 0, static_cast<int>(roots_.size()));
     roots_.insert(roots_.begin() + index, std::move(self));
+    detail::noteSceneChange();
 }
 
 }  // namespace gh

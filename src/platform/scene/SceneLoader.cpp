@@ -84,8 +84,11 @@ struct PendingField {
     Value value;
     GameObject* owner;
     GameObject* fileRoot;
-    int line;
-    std::string file;
+    // Where it was written: the file's name and text outlive the load (the scene's own for the
+    // load, a prefab's in the prefab cache), and the line is counted only when it is reported.
+    const std::string* source;
+    std::ptrdiff_t offset;
+    const std::string* file;
 };
 
 struct PendingEnable {
@@ -297,7 +300,7 @@ public:
         for (auto it = pending_->begin(); it != pending_->end();)
             it = (it->component == c && it->field == f) ? pending_->erase(it) : it + 1;
         pending_->push_back(PendingField{c, f, Value(sub.apply(node.attribute("value").as_string())), target, &root,
-                                         lineOf(source, node.offset_debug()), file});
+                                         &source, node.offset_debug(), &file});
         return true;
     }
 
@@ -351,7 +354,7 @@ public:
         const TypeInfo* type = TypeRegistry::instance().find(typeName);
         if (!type) return fail(file, source, node, "unknown component '" + typeName + "'");
         Component* c = obj.addComponent(*type);
-        int line = lineOf(source, node.offset_debug());
+        const std::ptrdiff_t offset = node.offset_debug();
         GameObject* root = fileRoot ? fileRoot : &obj;
         for (const auto& a : node.attributes()) {
             std::string key = a.name();
@@ -363,7 +366,7 @@ public:
             }
             const FieldInfo* f = type->findField(key);
             if (!f) return fail(file, source, node, "unknown field '" + key + "' of " + typeName);
-            pending_->push_back(PendingField{c, f, Value(sub.apply(a.value())), &obj, root, line, file});
+            pending_->push_back(PendingField{c, f, Value(sub.apply(a.value())), &obj, root, &source, offset, &file});
         }
         for (const auto& fe : node.children()) {
             if (fe.type() != pugi::node_element) continue;
@@ -372,7 +375,7 @@ public:
             std::string key = fe.attribute("name").as_string();
             const FieldInfo* f = type->findField(key);
             if (!f) return fail(file, source, fe, "unknown field '" + key + "' of " + typeName);
-            pending_->push_back(PendingField{c, f, elementValue(fe, sub), &obj, root, lineOf(source, fe.offset_debug()), file});
+            pending_->push_back(PendingField{c, f, elementValue(fe, sub), &obj, root, &source, fe.offset_debug(), &file});
         }
         return true;
     }
@@ -408,8 +411,8 @@ bool applyPending(std::vector<PendingField>& pending, std::vector<PendingEnable>
         };
         std::string err;
         if (!p.field->set(*p.component, p.value, ctx, err)) {
-            error.file = std::filesystem::path(p.file).filename().string();
-            error.line = p.line;
+            error.file = std::filesystem::path(*p.file).filename().string();
+            error.line = lineOf(*p.source, p.offset);
             error.message = "field '" + p.field->name + "' of " + p.component->typeName() + ": " + err;
             return false;
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace gh {
 namespace {
@@ -27,17 +28,19 @@ void addRadial(std::vector<QuadPoint>& out, float amount, int origin, bool clock
 
     // Distances along the sweep at which the edge point changes side: the start, every corner passed,
     // the end. Between two neighbours the edge points lie on one side, so one triangle each is exact.
-    std::vector<double> stops{0.0};
+    double stops[6] = {0.0};
+    size_t n = 1;
     for (int k = 0; k < 4; ++k) {
         double d = std::fmod(dir * (45.0 + 90.0 * k - start), 360.0);
         if (d <= 0) d += 360.0;
-        if (d < sweep) stops.push_back(d);
+        if (d < sweep) stops[n++] = d;
     }
-    std::sort(stops.begin(), stops.end());
-    stops.push_back(sweep);
+    for (size_t i = 1; i < n; ++i)  // at most five stops: an insertion sort
+        for (size_t j = i; j > 0 && stops[j] < stops[j - 1]; --j) std::swap(stops[j], stops[j - 1]);
+    stops[n++] = sweep;
 
     const QuadPoint centre{0.5f, 0.5f};
-    for (size_t i = 0; i + 1 < stops.size(); ++i) {
+    for (size_t i = 0; i + 1 < n; ++i) {
         if (stops[i + 1] - stops[i] <= 0) continue;
         out.push_back(centre);
         out.push_back(squareEdge(start + dir * stops[i]));
@@ -49,12 +52,18 @@ void addRadial(std::vector<QuadPoint>& out, float amount, int origin, bool clock
 
 std::vector<QuadPoint> fillTriangles(FillMethod method, float amount, int origin, bool clockwise) {
     std::vector<QuadPoint> out;
+    fillTriangles(method, amount, origin, clockwise, out);
+    return out;
+}
+
+void fillTriangles(FillMethod method, float amount, int origin, bool clockwise, std::vector<QuadPoint>& out) {
+    out.clear();
     const float a = std::isnan(amount) ? 0.f : std::clamp(amount, 0.f, 1.f);
     if (method == FillMethod::None || a >= 1.f) {
         addRect(out, 0, 0, 1, 1);
-        return out;
+        return;
     }
-    if (a <= 0.f) return out;
+    if (a <= 0.f) return;
     switch (method) {
     case FillMethod::Horizontal:
         if (origin == 1) addRect(out, 1 - a, 0, 1, 1);
@@ -67,7 +76,6 @@ std::vector<QuadPoint> fillTriangles(FillMethod method, float amount, int origin
     case FillMethod::Radial360: addRadial(out, a, origin, clockwise); break;
     case FillMethod::None: break;
     }
-    return out;
 }
 
 Vec2 quadPoint(const Vec2 corners[4], QuadPoint p) {

@@ -19,6 +19,8 @@ struct QuadPoint {
 // radial 0 bottom / 1 right / 2 top / 3 left, sweeping clockwise or counter-clockwise as seen on
 // screen from the centre.
 std::vector<QuadPoint> fillTriangles(FillMethod method, float amount, int origin, bool clockwise);
+// The same into `out` (cleared first), so that a renderer reuses one list frame after frame.
+void fillTriangles(FillMethod method, float amount, int origin, bool clockwise, std::vector<QuadPoint>& out);
 
 // A point of the quad from its corners (bottom-left, bottom-right, top-right, top-left), bilinearly.
 Vec2 quadPoint(const Vec2 corners[4], QuadPoint p);

@@ -46,6 +46,7 @@ std::optional<Key> keyFor(SDL_Keycode k) {
     case SDLK_UP: return Key::Up;
     case SDLK_DOWN: return Key::Down;
     case SDLK_F11: return Key::F11;
+    case SDLK_TAB: return Key::Tab;
     default: return std::nullopt;
     }
 }
@@ -78,6 +79,29 @@ bool soundMayExist() {
 #else
     return true;
 #endif
+}
+
+// The window icon, drawn from the game's icon picture (an SVG is drawn at kIconSize). A missing or
+// unreadable file leaves the window manager's default and logs why.
+constexpr int kIconSize = 256;
+
+void setWindowIcon(SDL_Window* window, const std::string& file) {
+    if (file.empty()) return;
+    SDL_Surface* icon = nullptr;
+    if (std::filesystem::path(file).extension() == ".svg") {
+        if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
+            icon = IMG_LoadSizedSVG_RW(rw, kIconSize, kIconSize);
+            SDL_RWclose(rw);
+        }
+    } else {
+        icon = IMG_Load(file.c_str());
+    }
+    if (!icon) {
+        logger().warning("Video: no window icon from '" + file + "': " + IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
 }
 
 }  // namespace
@@ -136,7 +160,7 @@ bool SdlBackend::open(const SdlOptions& options, std::string& error) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
-    SDL_SetWindowMinimumSize(window_, 320, 180);
+    setWindowIcon(window_, options.iconFile);
 
     Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     sdlRenderer_ = SDL_CreateRenderer(window_, -1, rflags);
@@ -152,6 +176,8 @@ bool SdlBackend::open(const SdlOptions& options, std::string& error) {
     // app leaving the screen, so those window events are dropped before the loop can see them.
     SDL_PumpEvents();
     SDL_FlushEvent(SDL_WINDOWEVENT);
+    // Set once the window is final: the re-created one would not carry the hint to the window manager.
+    SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
 
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(sdlRenderer_, &info);
@@ -353,7 +379,12 @@ void SdlBackend::handleWindowEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         if (!(SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))) leaveBackground();
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && engine_) engine_->applicationFocus(true);
         redraw_ = true;
+        break;
+    // Another window took the keyboard: the game is told so that a running level can pause itself.
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        if (engine_ && !background_) engine_->applicationFocus(false);
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED: redraw_ = true; break;
     default: break;

@@ -6,8 +6,9 @@
 // it: the left mouse button and the first finger are one pointer (press, move, release, in pixels with
 // the origin bottom-left), the wheel scrolls, Escape and Backspace are the Back key. Minimising the
 // window sends the app to the background (applicationPause(true), audio paused, no frames run) and
-// restoring it brings it back; closing it is applicationQuit() and the end of run(). F11 toggles
-// fullscreen.
+// restoring it brings it back; losing the keyboard focus on screen is applicationFocus(false) (the game
+// pauses a running level; getting it back resumes nothing); closing it is applicationQuit() and the end
+// of run(). F11 toggles fullscreen.
 //
 // Frames: vsync when the renderer has it, else (and as a backstop) a cap near 60 fps; the engine step
 // comes from the performance counter, a stall counting as 0.1 s at most (FramePacer). A frame whose
@@ -40,6 +41,7 @@ struct SdlOptions {
     bool fullscreen = false;
     std::string font;                // font setting (family or font file), empty = the default
     bool vsync = true;
+    std::string iconFile;            // picture file of the window icon (SVG or PNG), empty = none
 
     // "1280x720" (also "1280X720"): true and the numbers when both are 1..16384.
     static bool parseSize(std::string_view text, int& width, int& height);
@@ -47,6 +49,9 @@ struct SdlOptions {
 
 class SdlBackend {
 public:
+    // The smallest window the layout is made for (a 4:3 or a tall 9:16 window above it still plays).
+    static constexpr int kMinWindowWidth = 480, kMinWindowHeight = 360;
+
     // Builds the frame's draw list (the UI model); called at the engine's drawing step.
     using DrawListSource = std::function<DrawList(const Engine&)>;
 

@@ -45,9 +45,15 @@ bool verticalLower(TextAlign a) { return a == TextAlign::LowerLeft || a == TextA
 
 }  // namespace
 
+struct SdlRenderer::Scratch {
+    std::string key;
+    std::vector<QuadPoint> shape;
+    std::vector<SDL_Vertex> vertices;
+};
+
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, PictureLibrary& pictures, const std::string& font)
     : renderer_(renderer), pictures_(pictures), atlas_(renderer), fonts_(std::make_unique<FontLibrary>(font)),
-      painter_(std::make_unique<TextPainter>(*fonts_)) {
+      painter_(std::make_unique<TextPainter>(*fonts_)), scratch_(std::make_unique<Scratch>()) {
     SDL_assert(renderer_ && "SdlRenderer needs a renderer");
 }
 
@@ -121,7 +127,10 @@ bool SdlRenderer::applyClip(const std::optional<PixelRect>& clip) {
 const TextureAtlas::Slot* SdlRenderer::pictureSlot(const std::string& name, int width, int height) {
     char size[32];
     std::snprintf(size, sizeof size, "@%dx%d", width, height);
-    const std::string key = name + size;
+    // The key is built in a kept string: a frame's lookups allocate nothing.
+    std::string& key = scratch_->key;
+    key.assign(name);
+    key += size;
     if (auto it = pictureCache_.find(key); it != pictureCache_.end()) {
         it->second.lastUsed = frame_;
         return it->second.slot ? &*it->second.slot : nullptr;
@@ -178,10 +187,11 @@ void SdlRenderer::drawQuad(const DrawQuad& q) {
     }
 
     // Rotated, skewed or partly filled: triangles over the shown part, the tint in the vertices.
-    const std::vector<QuadPoint> shape = fillTriangles(q.fill, q.fillAmount, q.fillOrigin, q.fillClockwise);
+    std::vector<QuadPoint>& shape = scratch_->shape;
+    fillTriangles(q.fill, q.fillAmount, q.fillOrigin, q.fillClockwise, shape);
     if (shape.empty()) return;
-    std::vector<SDL_Vertex> vertices;
-    vertices.reserve(shape.size());
+    std::vector<SDL_Vertex>& vertices = scratch_->vertices;
+    vertices.clear();
     for (const QuadPoint& p : shape) {
         const Vec2 pos = quadPoint(q.corners, p);
         SDL_FPoint uv{p.u, 1.f - p.v};
@@ -209,7 +219,9 @@ const SdlRenderer::Cached& SdlRenderer::textTexture(const DrawText& t, float mar
                   static_cast<int>(t.align), static_cast<int>(std::ceil(t.box.x1 - t.box.x0)),
                   t.outline ? std::lround(t.outlineWidth) : 0L, channel(o.r), channel(o.g), channel(o.b), channel(o.a),
                   t.outline ? 1 : 0, markupScale);
-    const std::string key = t.markup + style;
+    std::string& key = scratch_->key;
+    key.assign(t.markup);
+    key += style;
     if (auto it = textCache_.find(key); it != textCache_.end()) {
         it->second.lastUsed = frame_;
         return it->second;

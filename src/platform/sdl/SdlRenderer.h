@@ -90,6 +90,9 @@ private:
     float markupScale_ = 1;  // of the list being drawn
     bool clipOn_ = false;
     PixelRect clip_{};
+    // Kept between quads and frames so that drawing a frame allocates nothing once its caches are warm.
+    struct Scratch;
+    std::unique_ptr<Scratch> scratch_;
 };
 
 }  // namespace gh

@@ -50,9 +50,15 @@ TextureAtlas::~TextureAtlas() {
 SDL_Texture* TextureAtlas::newPageTexture() {
     SDL_Texture* t = makeTexture(renderer_, pageSize_, pageSize_);
     if (!t) return nullptr;
-    // Static textures start undefined; the transparent outer border relies on zeros.
-    std::vector<std::uint8_t> zeros(static_cast<size_t>(pageSize_) * pageSize_ * 4, 0);
-    SDL_UpdateTexture(t, nullptr, zeros.data(), pageSize_ * 4);
+    // Static textures start undefined; the transparent outer border relies on zeros. They go up in
+    // bands of rows from one small buffer instead of a whole page of zeros (16 MiB at 2048²).
+    constexpr int kBandRows = 64;
+    const int band = std::min(kBandRows, pageSize_);
+    const std::vector<std::uint8_t> zeros(static_cast<size_t>(pageSize_) * band * 4, 0);
+    for (int y = 0; y < pageSize_; y += band) {
+        const SDL_Rect r{0, y, pageSize_, std::min(band, pageSize_ - y)};
+        SDL_UpdateTexture(t, &r, zeros.data(), pageSize_ * 4);
+    }
     return t;
 }
 

@@ -383,6 +383,7 @@ void PreferenceStore::setAside(const std::string& reason) {
     } else {
         openProblem_ = "Preferences file '" + file_.string() + "' is unreadable (" + reason + "); kept as '" +
                        aside.string() + "'; starting with empty preferences";
+        keptAside_ = aside;
     }
     logger().error(openProblem_);
 }
@@ -391,6 +392,7 @@ void PreferenceStore::reset() {
     file_.clear();
     entries_.clear();
     openProblem_.clear();
+    keptAside_.clear();
     opened_ = false;
     dirty_ = false;
     blocked_ = false;

@@ -42,6 +42,8 @@ public:
     bool open(std::filesystem::path file);
     // The reported problem of the last open(), or "".
     std::string openProblem() const { return openProblem_; }
+    // Where the last open() kept an unreadable file ("" when it read fine or could not move it).
+    std::filesystem::path keptAsideAs() const { return keptAside_; }
     bool isOpen() const { return opened_; }
     // Back to a never-opened, empty store; nothing is written.
     void reset();
@@ -98,6 +100,7 @@ private:
     std::filesystem::path file_;
     std::map<std::string, Entry> entries_;
     std::string openProblem_;
+    std::filesystem::path keptAside_;
     bool opened_ = false;
     bool dirty_ = false;
     bool blocked_ = false;  // an unreadable file could not be set aside; saving would destroy it

@@ -13,6 +13,7 @@ void Canvas::describe(Binder<Canvas>& b) {
     b.field("referenceWidth", &Canvas::referenceWidth);
     b.field("referenceHeight", &Canvas::referenceHeight);
     b.field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+    b.field("screenMatchMode", &Canvas::screenMatchMode);
     b.field("sortingOrder", &Canvas::sortingOrder);
     b.op("Fit", &Canvas::fit);
 }
@@ -28,8 +29,10 @@ float Canvas::scaleFor(float screenW, float screenH, float refW, float refH, flo
 float Canvas::scaleFactor() const {
     if (!Engine::exists()) return 1.f;
     const Device& d = engine().device();
-    return scaleFor(static_cast<float>(d.screenWidth()), static_cast<float>(d.screenHeight()), referenceWidth,
-                    referenceHeight, matchWidthOrHeight);
+    const float w = static_cast<float>(d.screenWidth()), h = static_cast<float>(d.screenHeight());
+    if (screenMatchMode == "Expand" && w > 0 && h > 0 && referenceWidth > 0 && referenceHeight > 0)
+        return std::min(w / referenceWidth, h / referenceHeight);
+    return scaleFor(w, h, referenceWidth, referenceHeight, matchWidthOrHeight);
 }
 
 Vec2 Canvas::canvasToScreen(Vec2 canvasUnits) const { return canvasUnits * scaleFactor(); }

@@ -13,6 +13,8 @@
 // A Canvas below another canvas is a nested canvas: it leaves its rectangle alone and is drawn with
 // its parent canvas, in child order. Top-level canvases are drawn in sortingOrder (lower first), then
 // in scene order.
+#include <string>
+
 #include "platform/scene/Component.h"
 #include "platform/core/Math.h"
 
@@ -28,6 +30,9 @@ public:
     float referenceWidth = 1920.f;   // canvas units
     float referenceHeight = 1080.f;  // canvas units
     float matchWidthOrHeight = 0.5f;  // 0 = follow the width, 1 = follow the height
+    // "MatchWidthOrHeight" (the blend above) or "Expand": the whole reference rectangle stays on any
+    // screen shape (the smaller of the two scales), edge-anchored parts moving out to the screen's edges.
+    std::string screenMatchMode = "MatchWidthOrHeight";
     int sortingOrder = 0;
 
     // Sets this object's rectangle, scale and position to cover the screen (see above). Does

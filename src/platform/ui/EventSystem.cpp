@@ -57,8 +57,9 @@ void EventSystem::fitCanvases() {
 }
 
 void EventSystem::processPointerEvents() {
+    // Most frames have no pointer event: an empty queue is not even swapped out (that allocates).
+    if (!engine_.input().pointerEventsPending()) return;
     auto events = engine_.input().takePointerEvents();
-    if (events.empty()) return;
     fitCanvases();
     for (const auto& e : events) {
         engine_.input().notePointer(e);

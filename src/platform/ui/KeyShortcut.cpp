@@ -42,6 +42,8 @@ void KeyShortcut::Start() {
 }
 
 void KeyShortcut::Update() {
+    // Most frames no key goes down: the name is not even looked up then.
+    if (!engine().input().anyKeyDown()) return;
     std::optional<Key> k = keyFromName(key.name);
     if (k && engine().input().GetKeyDown(*k)) press();
 }

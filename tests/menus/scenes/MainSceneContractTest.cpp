@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "menus/MainScenePaths.h"
+#include "promotion/CrosspromotionMenu.h"
 #include "menus/Menu.h"
 #include "menus/MenuManager.h"
 #include "menus/Timer.h"
@@ -73,7 +74,9 @@ bool hasKind(GameObject& o, Kind kind) {
         case Kind::Anim: return o.GetComponent<Animator>() != nullptr;
         case Kind::Panel: {
             Animator* a = o.GetComponent<Animator>();
-            return o.GetComponent<Menu>() && a && a->hasBool("IsOpen");
+            // The promotion views are panels of their own kind.
+            const bool menu = o.GetComponent<Menu>() || o.GetComponent<CrosspromotionMenu>();
+            return menu && a && a->hasBool("IsOpen");
         }
         case Kind::ScrollContent: {
             ScrollRect* s = o.parent() ? o.parent()->GetComponent<ScrollRect>() : nullptr;
@@ -299,11 +302,18 @@ TEST_F(MainSceneContractTest, TheButtonsCallTheMenuOperationsWithTheBackStateOfW
         };
         EXPECT_EQ(backStates(got), backStates(r.calls)) << "no other Back state";
     }
-    // Purchases come with the store: until then none of the shop's buttons can be tapped.
-    for (const char* pack : {"InnApp1Button", "InnApp2Button", "InnApp3Button", "InnApp4Button", "RemoveAdsButton"}) {
+    // Each shop button buys its product through the store.
+    const std::pair<const char*, const char*> products[] = {{"InnApp1Button", "small_pack_of_coins"},
+                                                            {"InnApp2Button", "medium_pack_of_coins"},
+                                                            {"InnApp3Button", "large_pack_of_coins"},
+                                                            {"InnApp4Button", "premium_pack_of_coins"},
+                                                            {"RemoveAdsButton", "remove_ads"}};
+    for (const auto& [pack, product] : products) {
         Button* b = at(kShop + pack)->GetComponent<Button>();
         ASSERT_NE(b, nullptr) << pack;
-        EXPECT_FALSE(b->interactable) << pack;
+        EXPECT_TRUE(b->interactable) << pack;
+        const std::vector<std::string> got = handlers(at(kShop + pack));
+        EXPECT_NE(std::find(got.begin(), got.end(), mm + "BuyInApp(" + product + ")"), got.end()) << pack;
     }
 }
 

@@ -26,26 +26,15 @@ namespace {
 
 constexpr float kFrame = 1.f / 60;
 
-// A double of the promotion views' controller, registered under its type name: the two exit buttons
-// the Back key presses when they show.
-class MmPromotionDouble final : public Component {
-public:
-    static void describe(Binder<MmPromotionDouble>& b) {
-        b.field("exitOfferwall", &MmPromotionDouble::exitOfferwall);
-        b.field("exitInterstitial", &MmPromotionDouble::exitInterstitial);
-    }
-    Ref<Button> exitOfferwall, exitInterstitial;
-};
-
 struct Registered {
     Registered() {
         test::registerGameComponents();
         registerComponent<MmLevelDouble>("MmLevelDouble");
-        registerComponent<MmPromotionDouble>("CrosspromotionMenuManager");
     }
 };
 
-// "CanvasPromotion" with the two exit buttons; each records its press on the "LevelTimer" stand-in.
+// "CanvasPromotion" with the promotion views' manager and its two exit buttons; each records its
+// press on the "LevelTimer" stand-in.
 std::string promotionXml(bool offerwallShowing, bool interstitialShowing) {
     auto exit = [](const char* name, const char* op, bool showing) {
         return std::string("<object name=\"") + name + "\"" + (showing ? "" : " active=\"false\"") +
@@ -281,7 +270,7 @@ TEST_F(MenuManagerTest, ASixthLaunchReturningToTheMenuOpensTheRatePopUpAfterItsD
         int stored;        // "appStartedNumber" afterwards
     };
     for (const Case& c : {Case{1, 6, 0, true, 0}, Case{1, 9, 0, true, 0}, Case{0, 6, 0, false, 6},
-                          Case{1, 5, 0, false, 5}, Case{1, 6, 1, false, 6}}) {
+                          Case{1, 5, 0, false, 5}, Case{1, 6, 1, false, 0}}) {
         SCOPED_TRACE("starts " + std::to_string(c.startsBefore) + ", launch " + std::to_string(c.launches) +
                      ", rated " + std::to_string(c.rated));
         prefs().DeleteAll();

@@ -1,0 +1,168 @@
+// The shipped scenes' main states at the window shapes a desktop player meets (16:9, 4:3 at two
+// sizes, a wide 20:9 and a tall 9:16): every button a tap could press lies wholly on the screen, its
+// label too, and no two of them overlap. The pressable buttons are the ones the keyboard focus can
+// take (FocusNavigator::pressable: active, interactable, not covered), so a panel parked off screen or
+// a button under a pop-up is not counted.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Registration.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/storage/PreferenceStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/FocusNavigator.h"
+#include "platform/ui/Text.h"
+#include "progress/GlobalVariables.h"
+#include "support/TestEngine.h"
+
+namespace gh {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Shape {
+    const char* name;
+    int width, height;
+};
+
+constexpr Shape kShapes[] = {
+    {"16x9", 1920, 1080}, {"4x3", 1024, 768}, {"4x3small", 960, 720}, {"20x9", 2400, 1080}, {"9x16", 1080, 1920},
+};
+
+void PrintTo(const Shape& s, std::ostream* os) { *os << s.name << " (" << s.width << "x" << s.height << ")"; }
+
+struct Box {
+    float x0, y0, x1, y1;
+};
+
+Box boxOf(const GameObject& obj) {
+    const Affine2 m = obj.localToWorld();
+    const Vec2 lo = obj.rectMinLocal(), hi = obj.rectMaxLocal();
+    Box b{1e9f, 1e9f, -1e9f, -1e9f};
+    for (Vec2 c : {Vec2{lo.x, lo.y}, Vec2{hi.x, lo.y}, Vec2{hi.x, hi.y}, Vec2{lo.x, hi.y}}) {
+        const Vec2 w = m.apply(c);
+        b = {std::min(b.x0, w.x), std::min(b.y0, w.y), std::max(b.x1, w.x), std::max(b.y1, w.y)};
+    }
+    return b;
+}
+
+// Pixels a rectangle may stick out or two may share before it counts (rounding of the layout).
+constexpr float kSlack = 1.5f;
+
+class ScreenShapes : public ::testing::TestWithParam<Shape> {
+protected:
+    void SetUp() override {
+        registerAllComponents();
+        logger().setEcho(false);
+        user_ = test::makeTempDir("shapes");
+        EngineConfig config;
+        config.dataDir = GH_SOURCE_DIR "/data";
+        config.userDir = user_;
+        config.screenWidth = GetParam().width;
+        config.screenHeight = GetParam().height;
+        engine_ = std::make_unique<Engine>(config);
+        prefs().open(user_ / "prefs.json");
+        installEventSystem(*engine_);
+        focus_ = std::make_unique<FocusNavigator>(*engine_);
+        GlobalVariables::tutorialPassed = true;
+        GlobalVariables::numberOfWorldSelected = 1;
+    }
+    void TearDown() override {
+        engine_.reset();
+        prefs().reset();
+        std::error_code ec;
+        fs::remove_all(user_, ec);
+    }
+    void seconds(double s) {
+        for (int f = 0; f < static_cast<int>(s * 60); ++f) engine_->runFrame(1.f / 60);
+    }
+    void click(const char* path) {
+        GameObject* obj = engine_->Find(path);
+        ASSERT_NE(obj, nullptr) << path;
+        Button* b = obj->GetComponent<Button>();
+        ASSERT_NE(b, nullptr) << path;
+        b->click();
+    }
+
+    // Every fault of the current frame's layout, one line each.
+    std::vector<std::string> layoutFaults() {
+        const float w = static_cast<float>(GetParam().width), h = static_cast<float>(GetParam().height);
+        auto outside = [&](const Box& b) {
+            return b.x0 < -kSlack || b.y0 < -kSlack || b.x1 > w + kSlack || b.y1 > h + kSlack;
+        };
+        auto describe = [](const GameObject& o, const Box& b) {
+            std::ostringstream s;
+            s << o.path() << " [" << std::lround(b.x0) << "," << std::lround(b.y0) << " – " << std::lround(b.x1) << ","
+              << std::lround(b.y1) << "]";
+            return s.str();
+        };
+        std::vector<std::string> faults;
+        const std::vector<Button*> buttons = focus_->pressable();
+        EXPECT_FALSE(buttons.empty()) << "nothing to press in this state";
+        std::vector<Box> boxes;
+        for (Button* b : buttons) {
+            const GameObject& o = b->gameObject();
+            boxes.push_back(boxOf(o));
+            if (outside(boxes.back())) faults.push_back("off screen: " + describe(o, boxes.back()));
+            for (Text* t : o.GetComponentsInChildren<Text>(false)) {
+                const Box tb = boxOf(t->gameObject());
+                if (!t->text.empty() && outside(tb)) faults.push_back("label off screen: " + describe(t->gameObject(), tb));
+            }
+        }
+        for (size_t i = 0; i < buttons.size(); ++i)
+            for (size_t j = i + 1; j < buttons.size(); ++j) {
+                const Box& a = boxes[i];
+                const Box& b = boxes[j];
+                const float ox = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
+                const float oy = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
+                if (ox > kSlack && oy > kSlack)
+                    faults.push_back("overlap: " + describe(buttons[i]->gameObject(), a) + " and " +
+                                     describe(buttons[j]->gameObject(), b));
+            }
+        return faults;
+    }
+
+    fs::path user_;
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<FocusNavigator> focus_;
+};
+
+using Faults = std::vector<std::string>;
+
+TEST_P(ScreenShapes, TheMainMenusTitleWorldChooserAndLevelGridFit) {
+    ASSERT_TRUE(engine_->loadSceneNow("MainScene"));
+    seconds(1.5);
+    EXPECT_EQ(layoutFaults(), Faults{}) << "title menu";
+    click("Canvas/Menus/MainMenu/AnimationHolder/ButtonPlay");
+    seconds(1.5);
+    EXPECT_EQ(layoutFaults(), Faults{}) << "world chooser";
+    click("Canvas/Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/ButtonGo");
+    seconds(1.5);
+    EXPECT_EQ(layoutFaults(), Faults{}) << "level grid";
+}
+
+TEST_P(ScreenShapes, ALevelsGoalPopUpAndCounterFit) {
+    GlobalVariables::GameplayMode = 1;
+    GlobalVariables::currentLevel = 5;
+    ASSERT_TRUE(engine_->loadSceneNow("GamePlay"));
+    seconds(2.5);
+    EXPECT_EQ(layoutFaults(), Faults{}) << "goal pop-up";
+    click("Canvas/PopUps/PopUpGoal/AnimationHolder/Body/ButtonStart");
+    seconds(3.0);
+    EXPECT_EQ(layoutFaults(), Faults{}) << "level in play";
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowShapes, ScreenShapes, ::testing::ValuesIn(kShapes),
+                         [](const ::testing::TestParamInfo<Shape>& i) { return std::string(i.param.name); });
+
+}  // namespace
+}  // namespace gh
