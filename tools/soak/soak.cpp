@@ -119,6 +119,22 @@ public:
     }
 
 private:
+    // For a stuck report: the active buttons (a few) and what a press at their centre reaches instead.
+    std::string whatCoversTheButtons() const {
+        std::string out;
+        int shown = 0;
+        engine().forEachObject([&](GameObject& o) {
+            if (shown >= 6 || o.destroyed() || !o.activeInHierarchy()) return;
+            const Button* b = o.GetComponent<Button>();
+            if (!b) return;
+            const PixelRect r = pixelBounds(o);
+            const GameObject* hit = hitTest({(r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2});
+            out += (shown++ ? "; " : "") + o.path() + (b->interactable ? "" : " (not interactable)") + " under " +
+                   (hit ? hit->path() : std::string("nothing"));
+        });
+        return shown ? "buttons: " + out : "no active button";
+    }
+
     std::optional<std::string> check(double elapsed) {
         for (const auto& l : logger().linesSince(cursor_))
             if (l.level == LogLevel::Error) return "error line: " + l.text;
@@ -142,7 +158,8 @@ private:
         lastClock_ = clockNow;
         quiet_ = moving ? 0.0 : quiet_ + elapsed;
         if (quiet_ > kStuckSeconds)
-            return "stuck in " + scene + ": nothing tappable and no clock running for " + std::to_string(quiet_) + " s";
+            return "stuck in " + scene + ": nothing tappable and no clock running for " + std::to_string(quiet_) +
+                   " s; " + whatCoversTheButtons();
         return std::nullopt;
     }
 
