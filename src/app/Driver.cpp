@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <map>
@@ -18,6 +19,8 @@
 #include "app/DriverPromotionCommands.h"
 #include "app/DriverBillingCommands.h"
 #include "app/JsonValue.h"
+#include "gameplay/LevelGenerator.h"
+#include "menus/MainScenePaths.h"
 #include "platform/anim/Animator.h"
 #include "platform/scene/Binder.h"
 #include "platform/ui/Button.h"
@@ -37,6 +40,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDraw.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "presentation/AnimEvents.h"
 
 namespace gh {
 
@@ -379,12 +383,32 @@ bool Driver::Impl::cmdMessage(const json& cmd, json& answer, std::string& error)
 
 // --- scenes and objects ---------------------------------------------------------------------------------
 
+namespace {
+
+// What a level's own exits (restart, next, home) leave behind in the state that outlives its scene: a
+// driver load out of a level leaves the same, so the next level starts as after a menu exit.
+void leaveLevelAsItsExitsDo() {
+    LevelGenerator::phase = LevelGenerator::LevelPhase::Leaving;
+    LevelGenerator::score = 0;
+    LevelGenerator::winGame = false;
+    LevelGenerator::gameActive = false;
+    LevelGenerator::isMadCustomer = false;
+    LevelGenerator::hintsPowerActive = LevelGenerator::tipsMasterPowerActive = LevelGenerator::happyTimePowerActive = false;
+    AnimEvents::startShowned = false;
+}
+
+}  // namespace
+
 bool Driver::Impl::cmdLoadScene(const json& cmd, json& answer, std::string& error) {
     std::string name;
     if (!Args(cmd, error).text("name", name)) return false;
     std::int64_t cursor = logger().nextIndex();
     bool loaded = false;
     int handler = engine.addSceneLoadedHandler([&loaded](const std::string&) { loaded = true; });
+    std::error_code ec;
+    if (engine.currentSceneName() == scenepaths::kGamePlayScene &&
+        std::filesystem::is_regular_file(engine.dataPath("scenes/" + name + ".xml"), ec))
+        leaveLevelAsItsExitsDo();
     engine.LoadScene(name);
     runFrames(1);
     engine.removeSceneLoadedHandler(handler);

@@ -18,23 +18,32 @@ namespace {
 
 // Reads the number of child element `name` into `out`; a missing or malformed one leaves `out` at 0
 // and adds its description to `faults`.
-void readNumber(const XmlNode& row, const char* name, int& out, std::vector<std::string>& faults) {
+// A number within its range but outside min..max is read as the nearest bound.
+void readNumber(const XmlNode& row, const char* name, int& out, int min, int max, std::vector<std::string>& faults) {
     XmlNode child = row.child(name);
     if (!child) {
         faults.push_back(std::string("no <") + name + "> element, read as 0");
         return;
     }
     std::string text = child.text();
-    if (!parseWholeNumber(text, out))
+    if (!parseWholeNumber(text, out)) {
         faults.push_back(std::string("<") + name + "> \"" + text + "\" is not a whole number, read as 0");
+        return;
+    }
+    if (out < min || out > max) {
+        const int kept = std::clamp(out, min, max);
+        faults.push_back(std::string("<") + name + "> " + std::to_string(out) + " is outside " + std::to_string(min) +
+                         ".." + std::to_string(max) + ", read as " + std::to_string(kept));
+        out = kept;
+    }
 }
 
 CharacterStruct readRow(const XmlNode& row, std::vector<std::string>& faults) {
     CharacterStruct c;
     if (std::optional<std::string_view> name = row.attribute("name")) c.characterName = *name;
     else faults.push_back("no \"name\" attribute, name left empty");
-    readNumber(row, "maxtip", c.maxTip, faults);
-    readNumber(row, "patience", c.patience, faults);
+    readNumber(row, "maxtip", c.maxTip, 0, CharacterParser::kMaxTip, faults);
+    readNumber(row, "patience", c.patience, CharacterParser::kMinPatience, CharacterParser::kMaxPatience, faults);
     return c;
 }
 

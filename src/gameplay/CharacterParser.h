@@ -43,6 +43,11 @@ public:
 
     static constexpr const char* kResourceName = "Characters/Characters";
     static constexpr int kCustomerKinds = 7;
+    // What a row's numbers may be; one outside is logged and read as the nearest bound, so a tip never
+    // takes coins away and no sum of tips can overflow.
+    static constexpr int kMaxTip = 1000;
+    static constexpr int kMinPatience = 1;
+    static constexpr int kMaxPatience = 3600;
 
     // --- class-wide ---
     // The characters table: row i is the (i + 1)-th character element of the file (of the first

@@ -4,6 +4,8 @@
 #include <array>
 #include <cassert>
 #include <cctype>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -32,6 +34,17 @@ namespace gh {
 using namespace gameplay;
 using namespace sceneparts;
 
+namespace {
+
+// Points and coins stop at the largest int: a balance near the top must not wrap to a negative one.
+int saturatingSum(int a, int b) {
+    const std::int64_t sum = std::int64_t{a} + b;
+    return static_cast<int>(
+        std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
 void LevelEarnings::AddPointsToScore(LevelGenerator& g, int amount) {
     constexpr const char* who = "LevelGenerator.AddPointsToScore";
     logger().debug("POZIVA SE AddPointsToScore " + std::to_string(amount));
@@ -40,10 +53,11 @@ void LevelEarnings::AddPointsToScore(LevelGenerator& g, int amount) {
     std::optional<int> goal;
     if (isMode(GlobalVariables::kModeCareer)) {
         if (auto entry = LevelsParser::levelEntry(GlobalVariables::currentLevel)) goal = entry->levelGoal;
-        if (goal && g.score < *goal && g.score + amount >= *goal) lookups::playState("GoalHolder", "GoalReach", who);
+        if (goal && g.score < *goal && saturatingSum(g.score, amount) >= *goal)
+            lookups::playState("GoalHolder", "GoalReach", who);
     }
-    g.score += amount;
-    GlobalVariables::addCoins(GlobalVariables::doubleCoins ? amount * 2 : amount);
+    g.score = saturatingSum(g.score, amount);
+    GlobalVariables::addCoins(GlobalVariables::doubleCoins ? saturatingSum(amount, amount) : amount);
     if (Text* label = g.coinsLabel(who)) label->text = std::to_string(GlobalVariables::coins);
     if (auto* s = sound()) s->Play_Coins();
     if (isMode(GlobalVariables::kModeCareer) && goal) {

@@ -272,7 +272,7 @@ void GlobalVariables::loadProgress() {
     int passed = 0;
     loadInt(keys::kTutorialPassed, passed, 0, 1);
     if (passed == 1) tutorialPassed = true;
-    loadInt(keys::kCoins, coins, kIntMin, kIntMax);
+    loadInt(keys::kCoins, coins, 0, kIntMax);
     loadInt(keys::kNumberOfWorldUnlocked, numberOfWorldUnlocked, 0, 3, 0);
     loadInt(keys::kNumberOfLvl, numberOfLvl, kIntMin, kIntMax);
     loadInt(keys::kNumberOfUnlockedIngredients, numberOfUnlockedIngredients, 0, 14);

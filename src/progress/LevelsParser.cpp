@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "platform/scene/Binder.h"
 #include "platform/core/Log.h"
@@ -30,9 +31,30 @@ constexpr std::array<const char*, 8> kChildren = {
     "goal",                  "unlockedItem",          "unlockedTitleWorld1", "unlockedMessageWorld1",
     "unlockedTitleWorld2",   "unlockedMessageWorld2", "unlockedTitleWorld3", "unlockedMessageWorld3"};
 
+// The range of a number and the value that stands for one outside it.
+struct Range {
+    int min, max;
+    bool clamp;  // the nearest bound; otherwise `otherwise`
+    int otherwise;
+};
+constexpr std::array<Range, 2> ranges = {
+    Range{LevelsParser::kMinGoal, LevelsParser::kMaxGoal, true, 0},
+    Range{0, LevelsParser::kMaxUnlockedItem, false, 0},
+};
+
+// A number outside its range takes its safe value; the change is noted in `outOfRange`.
+void keepInRange(const XmlNode& child, const char* name, int& value, const Range& r, std::vector<Fault>& outOfRange) {
+    if (value >= r.min && value <= r.max) return;
+    const int kept = r.clamp ? std::clamp(value, r.min, r.max) : r.otherwise;
+    outOfRange.push_back({child.line(), std::string("<") + name + "> " + std::to_string(value) + " is outside " +
+                                            std::to_string(r.min) + ".." + std::to_string(r.max) + ", read as " +
+                                            std::to_string(kept)});
+    value = kept;
+}
+
 // Reads one level element into `out`; false with `fault` filled when it lacks an item or a number
-// does not parse.
-bool readLevel(const XmlNode& element, LevelStruct& out, Fault& fault) {
+// does not parse. Numbers outside their range are kept at a safe value and noted in `outOfRange`.
+bool readLevel(const XmlNode& element, LevelStruct& out, Fault& fault, std::vector<Fault>& outOfRange) {
     std::optional<std::string_view> number = element.attribute("number");
     if (!number) {
         fault = {element.line(), "no \"number\" attribute"};
@@ -57,6 +79,7 @@ bool readLevel(const XmlNode& element, LevelStruct& out, Fault& fault) {
                          std::string("<") + kChildren[i] + "> " + inQuotes(texts[i]) + " is not a whole number"};
                 return false;
             }
+            keepInRange(child, kChildren[i], target, ranges[i], outOfRange);
         }
     }
     out.levelUnlockedTitleWorld1 = std::move(texts[2]);
@@ -82,7 +105,11 @@ int appendLevels(const XmlDocument& doc, const std::string& fileName) {
     for (const XmlNode& element : doc.select("/xml/level")) {
         LevelStruct level;
         Fault fault;
-        if (!readLevel(element, level, fault)) {
+        std::vector<Fault> outOfRange;
+        const bool complete = readLevel(element, level, fault, outOfRange);
+        for (const Fault& f : outOfRange)
+            logDataError(fileName, f.line, "level element " + std::to_string(read + 1) + ": " + f.what);
+        if (!complete) {
             logDataError(fileName, fault.line,
                          "level element " + std::to_string(read + 1) + ": " + fault.what +
                              "; reading stops here with " + levels(read) + " read");

@@ -45,6 +45,11 @@ public:
 
     static constexpr const char* kResourceName = "Levels/Levels";
     static constexpr int kLevelsPerWorld = 60;
+    // What a level's numbers may be; a number outside is logged and the level keeps a safe value (the
+    // nearest bound for a goal, nothing unlocked for an item), so no later sum can overflow.
+    static constexpr int kMinGoal = 1;
+    static constexpr int kMaxGoal = 1000000;
+    static constexpr int kMaxUnlockedItem = 99;
 
     // --- class-wide ---
     // The level table: entry i is the (i + 1)-th level element of the file (of the first read; later

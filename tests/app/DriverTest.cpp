@@ -621,10 +621,13 @@ TEST_F(DriverTest, StartUpFailuresAndBadFlagsGiveOneLineAndAnExitCode) {
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("--headless"), std::string::npos);
 
-    auto noScene = runBinary({"--headless", "--scene", "NotThere", "--data-dir", user_.string()}, env);
-    EXPECT_EQ(noScene.exitCode, 1);
-    EXPECT_NE(noScene.err.find("NotThere"), std::string::npos) << noScene.err;
-    EXPECT_TRUE(noScene.out.empty()) << noScene.out;
+    // An unknown scene, also one whose name no file can have, cannot be loaded: exit 1, not an abort.
+    for (const std::string& name : {std::string("NotThere"), std::string(300, 'S')}) {
+        auto noScene = runBinary({"--headless", "--scene", name, "--data-dir", user_.string()}, env);
+        EXPECT_EQ(noScene.exitCode, 1);
+        EXPECT_NE(noScene.err.find("Scene '" + name + "' couldn't be loaded"), std::string::npos) << noScene.err;
+        EXPECT_TRUE(noScene.out.empty()) << noScene.out;
+    }
 
     auto noDisplay = runBinary({"--scene", "DriverFixture", "--data-dir", user_.string()}, env,
                                {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});

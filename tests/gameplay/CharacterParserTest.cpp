@@ -167,6 +167,17 @@ TEST_F(CharacterParserTest, ARowWithBadItemsKeepsItsPlaceAndWhatCouldBeRead) {
          at + "no <maxtip> element, read as 0"},
         {"patience too big", "<character name=\"Bo\"><maxtip>8</maxtip><patience>3000000000</patience></character>",
          {"Bo", 8, 0}, at + "<patience> \"3000000000\" is not a whole number, read as 0"},
+        // A negative tip would take coins away at every order, a huge one overflow the sums of tips.
+        {"negative tip", "<character name=\"Bo\"><maxtip>-5</maxtip><patience>12</patience></character>",
+         {"Bo", 0, 12}, at + "<maxtip> -5 is outside 0..1000, read as 0"},
+        {"tip INT_MIN", "<character name=\"Bo\"><maxtip>-2147483648</maxtip><patience>12</patience></character>",
+         {"Bo", 0, 12}, at + "<maxtip> -2147483648 is outside 0..1000, read as 0"},
+        {"tip INT_MAX", "<character name=\"Bo\"><maxtip>2147483647</maxtip><patience>12</patience></character>",
+         {"Bo", 1000, 12}, at + "<maxtip> 2147483647 is outside 0..1000, read as 1000"},
+        {"patience 0 and tip at its top", "<character name=\"Bo\"><maxtip>1000</maxtip><patience>0</patience></character>",
+         {"Bo", 1000, 1}, at + "<patience> 0 is outside 1..3600, read as 1"},
+        {"patience negative", "<character name=\"Bo\"><maxtip>0</maxtip><patience>-2147483648</patience></character>",
+         {"Bo", 0, 1}, at + "<patience> -2147483648 is outside 1..3600, read as 1"},
         {"everything wrong", "<character>\n<maxtip>4.5</maxtip></character>", {"", 0, 0},
          at + "no \"name\" attribute, name left empty; <maxtip> \"4.5\" is not a whole number, read as 0; "
               "no <patience> element, read as 0"},

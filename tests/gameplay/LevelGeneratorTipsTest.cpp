@@ -2,6 +2,7 @@
 // by count (and a fifth tip), collection paying through the animation's event (once, whatever the
 // taps), the tip master's self-collection after 1 s, the tips tutorial's pause and its end, and
 // AddPointsToScore (goal animation once, goal texts per mode, coins doubled, coins stored).
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -232,6 +233,36 @@ TEST_F(LevelGeneratorTips, PointsGrowScoreAndCoinsAndTheGoalText) {
         EXPECT_EQ(obj("GoalHolder/MainGoalText").GetComponent<Text>()->text, c.text);
         EXPECT_EQ(sounds(), Strings{"Play_Coins"});
         EXPECT_TRUE(logged("POZIVA SE AddPointsToScore " + std::to_string(c.amount)));
+    }
+}
+
+TEST_F(LevelGeneratorTips, ScoreAndCoinSumsStopAtTheLargestIntInsteadOfWrapping) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        const char* what;
+        int scoreBefore, coinsBefore, amount;
+        bool doubleCoins;
+        int score, coins;
+    } cases[] = {
+        {"the score at its top", kMax - 3, 100, 10, false, kMax, 110},
+        {"the coins at their top", 40, kMax - 5, 10, false, 50, kMax},
+        {"doubled coins beyond the top", 0, 100, kMax / 2 + 10, true, kMax / 2 + 10, kMax},
+        {"both at their top", kMax, kMax, kMax, true, kMax, kMax},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start(kCareer);
+        setGoals({50, 70});
+        GlobalVariables::currentLevel = 1;
+        GlobalVariables::coins = c.coinsBefore;
+        GlobalVariables::doubleCoins = c.doubleCoins;
+        LevelGenerator::score = c.scoreBefore;
+        lg().AddPointsToScore(c.amount);
+        EXPECT_EQ(LevelGenerator::score, c.score);
+        EXPECT_EQ(GlobalVariables::coins, c.coins);
+        EXPECT_EQ(storedCoins(), c.coins);
+        EXPECT_EQ(obj("GoalHolder/MainGoalText").GetComponent<Text>()->text,
+                  "<color=green>" + std::to_string(c.score) + "</color>/50");
     }
 }
 

@@ -202,6 +202,13 @@ const BadFile kBadFiles[] = {
     {"track without keys", "<controller><state name=\"S\" length=\"1\">\n<track property=\"scale\"/></state></controller>", 2,
      "at least one key"},
     {"unknown attribute", "<controller>\n<state name=\"S\" lenght=\"1\"/></controller>", 2, "unknown attribute 'lenght'"},
+    // Hostile numbers: beyond the double range, not a number, infinite.
+    {"length beyond the double range", "<controller>\n<state name=\"S\" length=\"1e400\"/></controller>", 2,
+     "bad number '1e400' for 'length'"},
+    {"key time not a number", "<controller><state name=\"S\" length=\"1\"><track property=\"scale\">\n<key t=\"nan\" v=\"1\"/></track></state></controller>",
+     2, "bad number 'nan'"},
+    {"key value infinite", "<controller><state name=\"S\" length=\"1\"><track property=\"scale\">\n<key t=\"0\" v=\"inf\"/></track></state></controller>",
+     2, "bad value 'inf'"},
     {"unknown element", "<controller>\n<state name=\"S\" length=\"1\">\n<trak/></state></controller>", 3, "unknown element <trak>"},
     {"looping without length", "<controller>\n<state name=\"S\" loop=\"true\"/></controller>", 2, "needs a length above 0 in state 'S'"},
     {"looping with next", "<controller>\n<state name=\"S\" loop=\"true\" length=\"1\" next=\"S\"/></controller>", 2,

@@ -496,6 +496,58 @@ TEST(PictureLibraryRaster, SecondLibraryReadsTheDiskCacheAndDamagedFilesAreRebui
     EXPECT_EQ(cacheFiles(dir.cache()).size(), 2u);
 }
 
+std::uintmax_t cacheBytes(const fs::path& dir) {
+    std::uintmax_t total = 0;
+    for (const auto& e : fs::directory_iterator(dir)) total += e.file_size();
+    return total;
+}
+
+TEST(PictureLibraryRaster, TheDiskCacheStaysWithinItsLimitAndKeepsTheMostRecentlyUsed) {
+    ArtDir dir;
+    dir.write("pic.svg", rectSvg(10, 10, "#3060c0"));
+    constexpr std::uintmax_t kLimit = 200000;  // a little over four 100 x 100 rasters (40,000 bytes each)
+    PictureLibrary lib;
+    lib.setCacheLimit(kLimit);
+    ASSERT_TRUE(lib.open(dir.art(), dir.cache()));
+    // Ten sizes, each written once; the four newest stay, except that the fifth newest (104), read
+    // from disk again before the last two, outlives two that were written after it (105, 106).
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_TRUE(lib.raster("pic", 100, 100 + i));
+        if (i == 7) {
+            lib.releaseRasters();
+            ASSERT_TRUE(lib.raster("pic", 100, 104));
+            EXPECT_EQ(lib.stats().fromDisk, 1);
+        }
+        EXPECT_LE(cacheBytes(dir.cache()), kLimit) << "after size " << i;
+    }
+    EXPECT_EQ(lib.stats().cacheWrites, 10);
+    EXPECT_EQ(cacheFiles(dir.cache()).size(), 4u);
+
+    // A new library finds the most recently used rasters on disk and draws the pruned ones again.
+    PictureLibrary again;
+    again.setCacheLimit(kLimit);
+    ASSERT_TRUE(again.open(dir.art(), dir.cache()));
+    for (int h : {109, 108, 107, 104, 100, 105}) ASSERT_TRUE(again.raster("pic", 100, h));
+    EXPECT_EQ(again.stats().fromDisk, 4) << "109, 108, 107 and 104";
+    EXPECT_EQ(again.stats().rasterised, 2) << "100 and 105";
+
+    // A raster larger than the whole limit comes, but is not written over everything else.
+    const std::size_t before = cacheFiles(dir.cache()).size();
+    auto big = again.raster("pic", 400, 400);
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->rgba.size(), 400u * 400u * 4u);
+    EXPECT_EQ(cacheFiles(dir.cache()).size(), before);
+
+    // A cache left larger than the limit (an earlier run, a lower limit) is cut down at the next open;
+    // files that are not rasters are left alone.
+    std::ofstream(dir.cache() / "notes.txt") << "kept";
+    PictureLibrary small;
+    small.setCacheLimit(90000);
+    ASSERT_TRUE(small.open(dir.art(), dir.cache()));
+    EXPECT_EQ(cacheFiles(dir.cache()).size(), 3u);  // two rasters and the notes
+    EXPECT_TRUE(fs::exists(dir.cache() / "notes.txt"));
+}
+
 TEST(PictureLibraryRaster, AnUnwritableCacheIsReportedOnceAndPicturesStillCome) {
     ArtDir dir;
     dir.write("a.svg", rectSvg(10, 10, "#ff0000"));

@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <bit>
+#include <cstdio>
+#include <cstdlib>
 #include <climits>
 #include <cmath>
 #include <fstream>
@@ -438,7 +440,9 @@ std::string valueFor(std::int32_t n) {
     return v;
 }
 
-[[noreturn]] void saveForever(const fs::path& file) {
+// Saves n = stored + 1, + 2, ... until killed, acknowledging each completed Save() by writing its n
+// to `ackFd` (a pipe): what the writer acknowledged is what a caller was told is on disk.
+[[noreturn]] void saveForever(const fs::path& file, int ackFd) {
     logger().setEcho(false);
     PreferenceStore store;
     if (!store.open(file)) _exit(2);
@@ -449,7 +453,22 @@ std::string valueFor(std::int32_t n) {
         store.SetInt("n", n);
         store.SetString("v", valueFor(n));
         if (!store.Save()) _exit(4);
+        if (write(ackFd, &n, sizeof n) != static_cast<ssize_t>(sizeof n)) _exit(5);
     }
+}
+
+// The last n the writer acknowledged before it died (the pipe holds every one; its end is read here).
+std::int32_t lastAcknowledged(int readFd, std::int32_t before) {
+    std::int32_t n = 0, last = before;
+    while (read(readFd, &n, sizeof n) == static_cast<ssize_t>(sizeof n)) last = n;
+    return last;
+}
+
+// Rounds of the kill test: GH_KILL_ROUNDS when set (the figures in docs/reliability.md come from a
+// run with 2,000), otherwise a number that keeps the suite quick.
+int killRounds(int quick) {
+    const char* env = std::getenv("GH_KILL_ROUNDS");
+    return env && std::atoi(env) > 0 ? std::atoi(env) : quick;
 }
 
 TEST_F(PreferenceStoreTest, KillingAWriterAtAnyMomentLeavesTheOldOrANewerCompleteFile) {
@@ -458,29 +477,49 @@ TEST_F(PreferenceStoreTest, KillingAWriterAtAnyMomentLeavesTheOldOrANewerComplet
     store.SetString("v", valueFor(0));
     ASSERT_TRUE(store.Save());
 
+    // Kill moments spread over whole saves (a save is a write, two fsyncs and a rename): some land
+    // between saves, many inside one.
     std::mt19937 rng(1223);
     std::uniform_int_distribution<int> delayMicros(0, 12000);
     std::int32_t last = 0;
-    for (int round = 0; round < 70; ++round) {
+    int killedWithUnacknowledgedWork = 0, killedInsideASave = 0;
+    const int rounds = killRounds(200);
+    for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE(round);
+        int ack[2];
+        ASSERT_EQ(pipe(ack), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
-        if (child == 0) saveForever(file);
+        if (child == 0) {
+            close(ack[0]);
+            saveForever(file, ack[1]);
+        }
+        close(ack[1]);
         usleep(static_cast<useconds_t>(delayMicros(rng)));
         ASSERT_EQ(kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself with exit status " << WEXITSTATUS(status);
+        const std::int32_t acknowledged = lastAcknowledged(ack[0], last);
+        close(ack[0]);
+        // A save cut short leaves its temporary file (the next save writes over it).
+        if (fs::exists(fs::path(file.string() + ".tmp"))) ++killedInsideASave;
 
         PreferenceStore check;
         ASSERT_TRUE(check.open(file)) << check.openProblem();
         const std::int32_t n = check.GetInt("n", -1);
-        ASSERT_GE(n, last);
-        ASSERT_EQ(check.GetString("v"), valueFor(n));
+        ASSERT_GE(n, acknowledged) << "an acknowledged save was lost";
+        ASSERT_LE(n, acknowledged + 1) << "a save appeared that was never made";
+        ASSERT_EQ(check.GetString("v"), valueFor(n)) << "a torn file";
+        if (n == acknowledged + 1) ++killedWithUnacknowledgedWork;
         last = n;
     }
     EXPECT_GT(last, 0) << "no writer ever completed a save";
     EXPECT_TRUE(filesContaining(dir, ".broken").empty());
+    EXPECT_GT(killedInsideASave, 0) << "no kill landed inside a save: the test shows nothing";
+    std::printf("[ kill test ] %d kills of a writer, %d saves; %d inside a save, %d between the rename and the "
+                "acknowledgement\n",
+                rounds, last, killedInsideASave, killedWithUnacknowledgedWork);
 }
 
 }  // namespace

@@ -96,12 +96,47 @@ TEST_F(SceneFiles, DataErrorsStopTheLoadWithFileLineAndName) {
 
 TEST_F(SceneFiles, MissingSceneIsLoggedAndTheCurrentSceneStays) {
     write("scenes/Here.xml", R"(<scene name="Here"><object name="X"/></scene>)");
+    // Names no file can have are unknown scenes like any other: too long for the file system, or
+    // naming a folder.
+    for (const std::string& name : {std::string("Elsewhere"), std::string(300, 'a'), std::string(255, 'b'),
+                                    std::string(4200, 'c'), std::string("..")}) {
+        SCOPED_TRACE(name.substr(0, 20));
+        test::TestEngine eng(dir);
+        ASSERT_TRUE(eng->loadSceneNow("Here"));
+        eng->LoadScene(name);
+        eng.frames(1);
+        EXPECT_EQ(eng->currentSceneName(), "Here");
+        EXPECT_TRUE(logger().contains("Scene '" + name + "' couldn't be loaded"));
+        EXPECT_FALSE(eng->loadSceneNow(name));
+    }
+}
+
+TEST_F(SceneFiles, APrefabNoFileCanHoldIsAnUnknownPrefab) {
+    for (const std::string& name : {std::string(300, 'p'), std::string(5000, 'q'), std::string("..")}) {
+        SCOPED_TRACE(name.substr(0, 20));
+        write("scenes/Bad.xml", "<scene name=\"Bad\">\n<prefab name=\"" + name + "\"/>\n</scene>");
+        test::TestEngine eng(dir);
+        auto before = logger().nextIndex();
+        EXPECT_FALSE(eng->loadSceneNow("Bad"));
+        EXPECT_EQ(eng->InstantiatePrefab(name, nullptr), nullptr);
+        auto lines = logger().linesSince(before);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(lines[0].text.find("Bad.xml:2:"), std::string::npos) << lines[0].text;
+    }
+}
+
+TEST_F(SceneFiles, ObjectsNestedBeyondTheLimitStopTheLoadInsteadOfTheStack) {
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) deep += "<object name=\"o\">";
+    for (int i = 0; i < 100000; ++i) deep += "</object>";
+    write("scenes/Deep.xml", "<scene name=\"Deep\">\n" + deep + "</scene>");
     test::TestEngine eng(dir);
-    ASSERT_TRUE(eng->loadSceneNow("Here"));
-    eng->LoadScene("Elsewhere");
-    eng.frames(1);
-    EXPECT_EQ(eng->currentSceneName(), "Here");
-    EXPECT_TRUE(logger().contains("Scene 'Elsewhere' couldn't be loaded"));
+    auto before = logger().nextIndex();
+    EXPECT_FALSE(eng->loadSceneNow("Deep"));
+    auto lines = logger().linesSince(before);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].text.find("Deep.xml:2:"), std::string::npos) << lines[0].text;
+    EXPECT_NE(lines[0].text.find("nested more than"), std::string::npos) << lines[0].text;
 }
 
 }  // namespace

@@ -85,6 +85,23 @@ TEST(XmlNodeText, JoinsTheTextOfNestedElementsAndCdataUnchanged) {
     }
 }
 
+TEST(XmlNodeText, ReadsTextNestedAsDeepAsTheParserTakesWithoutRunningOutOfStack) {
+    // A hostile table nests elements inside a number: the text is still read, in document order.
+    for (int depth : {1000, 200000}) {
+        SCOPED_TRACE(depth);
+        std::string xml = "<goal>1";
+        for (int i = 0; i < depth; ++i) xml += "<b>";
+        xml += "2";
+        for (int i = 0; i < depth; ++i) xml += "</b>";
+        xml += "3<i>4</i></goal>";
+        XmlDocument doc = parsed(xml);
+        EXPECT_EQ(doc.root().text(), "1234");
+        int n = 0;
+        EXPECT_TRUE(parseWholeNumber(doc.root().text(), n));
+        EXPECT_EQ(n, 1234);
+    }
+}
+
 TEST(XmlNode, ReadsNamesAttributesAndChildElements) {
     XmlDocument doc = parsed("<xml><row name='Ann' empty=''>x<tip>1</tip><!--c--><wait/><tip>2</tip></row></xml>");
     XmlNode row = doc.root().child("row");

@@ -181,10 +181,8 @@ TEST_F(LevelsParserTest, WholeNumbersTakeSpaceAndOneSign) {
         {"  12  ", true, 12},
         {"\n\t12\n", true, 12},
         {"+12", true, 12},
-        {"-3", true, -3},
         {"007", true, 7},
-        {"2147483647", true, 2147483647},
-        {"-2147483648", true, -2147483647 - 1},
+        {" +1000000 ", true, 1000000},
         {"", false, 0},
         {"   ", false, 0},
         {"12x", false, 0},
@@ -212,6 +210,46 @@ TEST_F(LevelsParserTest, WholeNumbersTakeSpaceAndOneSign) {
                                                        std::string(c.goal) +
                                                        "\" is not a whole number; reading stops here with 0 levels read"});
         }
+    }
+}
+
+TEST_F(LevelsParserTest, NumbersOutsideTheirRangeAreLoggedAndTheLevelKeepsASafeValue) {
+    // A goal of 0 or less would win a level with nothing served, a huge one overflow the score
+    // comparisons; an item outside the unlock pictures would index before them. The level stays, with
+    // the nearest goal and nothing unlocked, and the next levels are read as usual.
+    struct Case {
+        const char* goal;
+        const char* item;
+        int keptGoal, keptItem;
+        std::vector<std::string> errors;
+    };
+    const std::string at = "Levels/Levels.xml:2: level element 1: ";
+    const Case cases[] = {
+        {"0", "0", 1, 0, {at + "<goal> 0 is outside 1..1000000, read as 1"}},
+        {"-5", "3", 1, 3, {at + "<goal> -5 is outside 1..1000000, read as 1"}},
+        {"-214748365", "0", 1, 0, {at + "<goal> -214748365 is outside 1..1000000, read as 1"}},
+        {"-2147483648", "0", 1, 0, {at + "<goal> -2147483648 is outside 1..1000000, read as 1"}},
+        {"2147483647", "0", 1000000, 0, {at + "<goal> 2147483647 is outside 1..1000000, read as 1000000"}},
+        {"1000001", "0", 1000000, 0, {at + "<goal> 1000001 is outside 1..1000000, read as 1000000"}},
+        {"100", "-2147483648", 100, 0, {at + "<unlockedItem> -2147483648 is outside 0..99, read as 0"}},
+        {"100", "-1", 100, 0, {at + "<unlockedItem> -1 is outside 0..99, read as 0"}},
+        {"100", "2147483647", 100, 0, {at + "<unlockedItem> 2147483647 is outside 0..99, read as 0"}},
+        {"-1", "100", 1, 0,
+         {at + "<goal> -1 is outside 1..1000000, read as 1", at + "<unlockedItem> 100 is outside 0..99, read as 0"}},
+        {"1", "99", 1, 99, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.goal) + " / " + c.item);
+        restart();
+        writeTable(level(1, c.goal, c.item) + "\n" + level(2, "120", "4"));
+        std::vector<std::string> expected = c.errors;
+        expected.push_back("Levels/Levels.xml:1: only 2 levels; a world needs 60");
+        EXPECT_EQ(startReader(), expected);
+        ASSERT_EQ(LevelsParser::ListOfLevels.size(), 2u);
+        EXPECT_EQ(LevelsParser::ListOfLevels[0].levelGoal, c.keptGoal);
+        EXPECT_EQ(LevelsParser::ListOfLevels[0].levelUnlockedItem, c.keptItem);
+        EXPECT_EQ(LevelsParser::ListOfLevels[1].levelGoal, 120);
+        EXPECT_EQ(LevelsParser::ListOfLevels[1].levelUnlockedItem, 4);
     }
 }
 

@@ -792,6 +792,10 @@ TEST_F(ProgressPersistenceTest, AValueOfTheWrongTypeIsReportedAndWhatCanBeReadIs
              {"coins", textEntry(" 345 "), coins, 345, 345, "' 345 '"},
              {"coins", textEntry("lots"), coins, 0, std::nullopt, "'lots'"},
              {"coins", floatEntry(12.5f), coins, 0, std::nullopt, "12.5"},
+             // Coins below zero are refused like any counter outside its range: the balance starts at 0.
+             {"coins", intEntry(-5), coins, 0, std::nullopt, "-5"},
+             {"coins", intEntry(-2147483647 - 1), coins, 0, std::nullopt, "-2147483648"},
+             {"coins", textEntry("-40"), coins, 0, std::nullopt, "'-40'"},
              {"tutorialPassed", textEntry("1"), [] { return int(GlobalVariables::tutorialPassed); }, 1, 1, "'1'"},
              {"tutorialPassed", intEntry(7), [] { return int(GlobalVariables::tutorialPassed); }, 0, std::nullopt, "7"},
              {"numberOfWorldUnlocked", floatEntry(2.f), [] { return GlobalVariables::numberOfWorldUnlocked; }, 2, 2,

@@ -42,6 +42,8 @@ struct PictureLibrary::State final : pictures::ManifestHost {
     std::map<std::string, std::shared_ptr<const Raster>> rasters;
     Stats stats;
     bool cacheWriteFailed = false;
+    std::uintmax_t cacheLimit = kDefaultCacheLimit;
+    std::mutex pruneMutex;  // one pruning pass at a time
 
     void error(std::string message) override {
         std::lock_guard lock(mutex);
@@ -125,12 +127,19 @@ void PictureLibrary::State::addPicture(const std::string& name, std::string text
 // ---- rasters ------------------------------------------------------------------------------
 
 void PictureLibrary::State::writeCache(const std::filesystem::path& file, std::uint64_t textHash, const Raster& r) {
+    if (r.rgba.size() > cacheLimit) return;  // it would push out everything else and still not fit
     bool written = pictures::writeCachedRaster(file, textHash, r);
-    std::lock_guard lock(mutex);
     if (written) {
+        pictures::touchCachedRaster(file);
+        {
+            std::lock_guard prune(pruneMutex);
+            pictures::pruneRasterCache(cacheDir, cacheLimit);
+        }
+        std::lock_guard lock(mutex);
         ++stats.cacheWrites;
         return;
     }
+    std::lock_guard lock(mutex);
     if (!cacheWriteFailed) errors.push_back(cacheDir.string() + ": cannot write picture cache files");
     cacheWriteFailed = true;
 }
@@ -195,8 +204,12 @@ std::shared_ptr<PictureLibrary::Raster> PictureLibrary::State::rasterise(const s
 PictureLibrary::PictureLibrary() : state_(std::make_unique<State>()) {}
 PictureLibrary::~PictureLibrary() = default;
 
+void PictureLibrary::setCacheLimit(std::uintmax_t bytes) { state_->cacheLimit = bytes; }
+
 bool PictureLibrary::open(std::filesystem::path artDir, std::filesystem::path cacheDir) {
+    const std::uintmax_t limit = state_ ? state_->cacheLimit : kDefaultCacheLimit;
     state_ = std::make_unique<State>();
+    state_->cacheLimit = limit;
     state_->artDir = std::move(artDir);
     state_->cacheDir = std::move(cacheDir);
     if (!state_->cacheDir.empty()) {
@@ -204,6 +217,7 @@ bool PictureLibrary::open(std::filesystem::path artDir, std::filesystem::path ca
         std::filesystem::create_directories(state_->cacheDir, ec);
         if (ec) state_->error(state_->cacheDir.string() + ": cannot create the picture cache: " + ec.message());
     }
+    if (!state_->cacheDir.empty()) pictures::pruneRasterCache(state_->cacheDir, limit);  // left larger by an earlier run
     state_->readFiles();
     pictures::readDerivedPictures(state_->artDir, *state_);
     return state_->errors.empty();
@@ -255,6 +269,7 @@ std::shared_ptr<const PictureLibrary::Raster> PictureLibrary::raster(std::string
     std::filesystem::path file = s.cacheDir.empty() ? std::filesystem::path() : s.cacheDir / (key + ".px");
     std::shared_ptr<Raster> r = file.empty() ? nullptr : pictures::readCachedRaster(file, textHash, width, height);
     bool fromDisk = r != nullptr;
+    if (fromDisk) pictures::touchCachedRaster(file);
     if (!r) {
         r = s.rasterise(std::string(name), picture, width, height);
         if (!r) return nullptr;

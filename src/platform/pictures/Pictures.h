@@ -83,6 +83,11 @@ public:
     // valid as long as the caller holds it, even after releaseRasters() or another open().
     std::shared_ptr<const Raster> raster(std::string_view name, int width, int height);
 
+    // The disk cache holds at most this many bytes: after each write the least recently used files
+    // go, and a raster larger than the whole limit is not written at all. Kept across open().
+    static constexpr std::uintmax_t kDefaultCacheLimit = 64u << 20;
+    void setCacheLimit(std::uintmax_t bytes);
+
     // Forgets the rasters held in memory (the disk cache stays). Frees memory once the caller has
     // turned them into textures.
     void releaseRasters();

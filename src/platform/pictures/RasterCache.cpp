@@ -5,9 +5,11 @@
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <fstream>
+#include <vector>
 #include <unistd.h>
 
 namespace gh::pictures {
@@ -96,6 +98,42 @@ bool writeCachedRaster(const std::filesystem::path& file, std::uint64_t textHash
         return false;
     }
     return true;
+}
+
+std::uintmax_t pruneRasterCache(const std::filesystem::path& dir, std::uintmax_t limitBytes) {
+    struct Entry {
+        std::filesystem::file_time_type used;
+        std::filesystem::path path;
+        std::uintmax_t size;
+    };
+    std::vector<Entry> entries;
+    std::uintmax_t total = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::filesystem::path& p = it->path();
+        std::error_code fileEc;
+        if (p.extension() != ".px" || !it->is_regular_file(fileEc)) continue;
+        const std::uintmax_t size = it->file_size(fileEc);
+        if (fileEc) continue;
+        const auto used = it->last_write_time(fileEc);
+        if (fileEc) continue;
+        entries.push_back({used, p, size});
+        total += size;
+    }
+    if (total <= limitBytes) return total;
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return a.used != b.used ? a.used < b.used : a.path < b.path; });
+    for (const Entry& e : entries) {
+        if (total <= limitBytes) break;
+        std::error_code removeEc;
+        if (std::filesystem::remove(e.path, removeEc) || !std::filesystem::exists(e.path, removeEc)) total -= e.size;
+    }
+    return total;
+}
+
+void touchCachedRaster(const std::filesystem::path& file) {
+    std::error_code ec;
+    std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now(), ec);
 }
 
 }  // namespace gh::pictures

@@ -24,4 +24,11 @@ std::shared_ptr<PictureLibrary::Raster> readCachedRaster(const std::filesystem::
 // Stores raster in file; false when the file could not be written (nothing is left behind then).
 bool writeCachedRaster(const std::filesystem::path& file, std::uint64_t textHash, const PictureLibrary::Raster& raster);
 
+// Removes the least recently used cache files (".px" files of dir, oldest modification time first)
+// until the rest take at most limitBytes; returns the bytes left. Other files are left alone.
+std::uintmax_t pruneRasterCache(const std::filesystem::path& dir, std::uintmax_t limitBytes);
+
+// Marks file as just used, so pruning keeps it longest.
+void touchCachedRaster(const std::filesystem::path& file);
+
 }  // namespace gh::pictures

@@ -332,7 +332,9 @@ bool Engine::loadSceneNow(const std::string& name) {
     auto file = config_.dataDir / "scenes" / (name + ".xml");
     SceneLoadError err;
     std::unique_ptr<Scene> scene;
-    if (!std::filesystem::exists(file)) {
+    // A name no file can have (too long for the file system, say) is an unknown scene like any other.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
         logger().error("Scene '" + name + "' couldn't be loaded: no file " + file.string());
         return false;
     }

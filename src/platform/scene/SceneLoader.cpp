@@ -37,6 +37,31 @@ int lineOf(const std::string& source, std::ptrdiff_t offset) {
     return line;
 }
 
+// Elements nested deeper than any scene needs stop a load before the builder's recursion, the values
+// it builds or the objects' own teardown can run out of stack.
+constexpr int kMaxElementDepth = 100;
+
+// The first element nested deeper than kMaxElementDepth, or a null node: walked without recursion.
+pugi::xml_node tooDeep(const pugi::xml_node& root) {
+    pugi::xml_node n = root.first_child();
+    int depth = 1;
+    while (n) {
+        if (n.type() == pugi::node_element && depth > kMaxElementDepth) return n;
+        if (n.first_child()) {
+            n = n.first_child();
+            ++depth;
+            continue;
+        }
+        while (n && !n.next_sibling()) {
+            n = n.parent();
+            --depth;
+            if (n == root) return {};
+        }
+        if (n) n = n.next_sibling();
+    }
+    return {};
+}
+
 struct Substitution {
     std::vector<std::pair<std::string, std::string>> vars;  // "{i}" → "3"
     std::string apply(std::string_view text) const {
@@ -410,7 +435,10 @@ Prefabs::Prefabs(std::filesystem::path dir) : dir_(std::move(dir)) {}
 Prefabs::~Prefabs() = default;
 
 bool Prefabs::exists(std::string_view name) const {
-    return docs_.count(std::string(name)) || std::filesystem::exists(dir_ / (std::string(name) + ".xml"));
+    if (docs_.count(std::string(name))) return true;
+    // A name no file can have (too long for the file system, say) is an unknown prefab like any other.
+    std::error_code ec;
+    return std::filesystem::is_regular_file(dir_ / (std::string(name) + ".xml"), ec);
 }
 
 const Prefabs::Doc* Prefabs::load(std::string_view name, SceneLoadError& error) {
@@ -430,6 +458,12 @@ const Prefabs::Doc* Prefabs::load(std::string_view name, SceneLoadError& error) 
         error.file = file.filename().string();
         error.line = lineOf(doc->source, res.offset);
         error.message = std::string("XML: ") + res.description();
+        return nullptr;
+    }
+    if (pugi::xml_node deep = tooDeep(doc->xml)) {
+        error.file = file.filename().string();
+        error.line = lineOf(doc->source, deep.offset_debug());
+        error.message = "elements nested more than " + std::to_string(kMaxElementDepth) + " levels deep";
         return nullptr;
     }
     if (!doc->xml.child("prefab").child("object")) {
@@ -484,6 +518,12 @@ std::unique_ptr<Scene> loadSceneText(std::string_view xml, std::string_view file
         error.file = std::filesystem::path(file).filename().string();
         error.line = lineOf(source, res.offset);
         error.message = std::string("XML: ") + res.description();
+        return nullptr;
+    }
+    if (pugi::xml_node deep = tooDeep(doc)) {
+        error.file = std::filesystem::path(file).filename().string();
+        error.line = lineOf(source, deep.offset_debug());
+        error.message = "elements nested more than " + std::to_string(kMaxElementDepth) + " levels deep";
         return nullptr;
     }
     pugi::xml_node root = doc.child("scene");

@@ -37,10 +37,21 @@ std::vector<std::size_t> newlinesOf(std::string_view text) {
     return out;
 }
 
+// Walks the subtree in document order without recursion: a table may nest elements as deep as its
+// parser takes them.
 void appendText(const pugi::xml_node& node, std::string& out) {
-    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
+    pugi::xml_node c = node.first_child();
+    while (c) {
         if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) out += c.value();
-        else if (c.type() == pugi::node_element) appendText(c, out);
+        if (c.type() == pugi::node_element && c.first_child()) {
+            c = c.first_child();
+            continue;
+        }
+        while (c && !c.next_sibling()) {
+            c = c.parent();
+            if (c == node) return;
+        }
+        if (c) c = c.next_sibling();
     }
 }
 
