@@ -123,6 +123,8 @@ void AudioSource::OnDestroy() {
     voice_ = AudioMixer::kNoVoice;
 }
 
+float AudioSource::mixedVolume() const { return voice_ ? engine().mixer().volume(voice_) : 0.f; }
+
 void AudioSource::setLevel(float level) {
     level_ = std::clamp(level, 0.f, 1.f);
     if (voice_) engine().mixer().setVolume(voice_, volume * level_);

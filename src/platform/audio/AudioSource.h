@@ -52,6 +52,8 @@ public:
     // fade or scene volume keeps its own value while the settings turn the whole source down.
     float level() const { return level_; }
     void setLevel(float level);
+    // The gain the mixer plays this source at now (volume × level); 0 when it has no voice.
+    float mixedVolume() const;
 
 private:
     void Awake() override;
