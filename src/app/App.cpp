@@ -31,6 +31,7 @@
 #include "platform/ui/UiDraw.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/local/BillingHost.h"
+#include "menus/ComfortSettings.h"
 #include "platform/device/Device.h"
 #include "platform/sdl/DesktopDevice.h"
 #include "platform/sdl/SdlBackend.h"
@@ -194,6 +195,7 @@ bool App::start(int width, int height, std::string& error, std::unique_ptr<Devic
     // A broken preferences file is set aside and reported by the store; the game starts fresh.
     prefs().open(config.userDir / "prefs.json");
     pruneBrokenCopies(config.userDir, kBrokenCopiesKept);
+    ComfortSettings::applyStoredSettings();
     if (options_.seed) gh::random().seed(*options_.seed);
     if (options_.clock) gh::clock().set(*options_.clock);
     registerAllComponents();

@@ -497,7 +497,7 @@ void LevelTimer::showCareerResult() {
     showMenu(kWinMenu, caller);
     setLabel("IngredientsScoreWinText", meals, caller);
     setLabel("TipsScoreWinText", tips, caller);
-    setLabel("GoalFinalWinText", "<color=#00ff00ff>" + std::to_string(score) + outOf, caller);
+    setLabel("GoalFinalWinText", "<color=#2f6b0eff>" + std::to_string(score) + outOf, caller);
 
     const int stars = starsForScore(score, goal);
     // Each holder only when it is showing: no caller, so an absent one is no fault.

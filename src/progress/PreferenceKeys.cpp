@@ -5,7 +5,7 @@ namespace gh {
 namespace {
 using T = PreferenceStore::Type;
 
-constexpr std::array<PreferenceKey, 27> kKeys{{
+constexpr std::array<PreferenceKey, 32> kKeys{{
     {keys::kCoins, T::Int, "coin balance; its presence marks a run after the first"},
     {keys::kTutorialPassed, T::Int, "1 once the tutorial level is won"},
     {keys::kNumberOfWorldUnlocked, T::Int, "playable worlds, 1..3"},
@@ -27,6 +27,11 @@ constexpr std::array<PreferenceKey, 27> kKeys{{
     {keys::kAlreadyRated, T::Int, "1 once the player rated or declined"},
     {keys::kSoundOn, T::Int, "sound-effects switch, 1 on"},
     {keys::kMusicOn, T::Int, "music switch, 1 on"},
+    {keys::kSoundVolume, T::Int, "sound effects level, 0..10 (10 when absent)"},
+    {keys::kMusicVolume, T::Int, "music level, 0..10 (10 when absent)"},
+    {keys::kFullScreen, T::Int, "full screen, 1 on (absent: as the window was started)"},
+    {keys::kReducedMotion, T::Int, "reduced motion (no shakes, sparkles or bouncing arrows), 1 on"},
+    {keys::kLargerText, T::Int, "larger text, 1 on"},
     {keys::kLocalVersionPromotion, T::Int, "version of the cached promotion archive"},
     {keys::kBoostHints, T::Int, "power-up introduction flag (from level 8)"},
     {keys::kBoostMagnet, T::Int, "power-up introduction flag (from level 32)"},
@@ -36,7 +41,7 @@ constexpr std::array<PreferenceKey, 27> kKeys{{
 }};
 }  // namespace
 
-const std::array<PreferenceKey, 27>& preferenceKeys() { return kKeys; }
+const std::array<PreferenceKey, 32>& preferenceKeys() { return kKeys; }
 
 const PreferenceKey* findPreferenceKey(std::string_view key) {
     for (const PreferenceKey& k : kKeys)

@@ -33,6 +33,11 @@ inline constexpr char kAppStartedNumber[] = "appStartedNumber";
 inline constexpr char kAlreadyRated[] = "alreadyRated";
 inline constexpr char kSoundOn[] = "SoundOn";
 inline constexpr char kMusicOn[] = "MusicOn";
+inline constexpr char kSoundVolume[] = "SoundVolume";
+inline constexpr char kMusicVolume[] = "MusicVolume";
+inline constexpr char kFullScreen[] = "FullScreen";
+inline constexpr char kReducedMotion[] = "ReducedMotion";
+inline constexpr char kLargerText[] = "LargerText";
 inline constexpr char kLocalVersionPromotion[] = "localVersionPromotion";
 inline constexpr char kBoostHints[] = "BoostHints";
 inline constexpr char kBoostMagnet[] = "BoostMagnet";
@@ -47,9 +52,9 @@ struct PreferenceKey {
     std::string_view meaning;
 };
 
-// The 27 keys, in the order progress, purchases, championship, daily rewards, launches and rating,
-// sound, promotion, power-up introductions.
-const std::array<PreferenceKey, 27>& preferenceKeys();
+// The 32 keys, in the order progress, purchases, championship, daily rewards, launches and rating,
+// sound and comfort settings, promotion, power-up introductions.
+const std::array<PreferenceKey, 32>& preferenceKeys();
 // The row of `key`, or null when the game has no such key.
 const PreferenceKey* findPreferenceKey(std::string_view key);
 

@@ -110,6 +110,8 @@ void SoundManager::loadSwitchesFromPreferences() {
 void SoundManager::Start() {
     engine().DontDestroyOnLoad(gameObject());
     loadSwitchesFromPreferences();
+    loadVolumesFromPreferences();
+    applyVolumes();
     engine().device().setSleepTimeout(Device::kNeverSleep);
 }
 

@@ -36,6 +36,11 @@ public:
     // --- class-wide switches: only the value 1 means "on" ---
     static int musicOn;
     static int soundOn;
+    // The player's levels, 0 (silent) .. kMaxVolume (the scene's own volumes): musicVolume for the two
+    // music tracks, soundVolume for every effect. Stored as "SoundVolume" / "MusicVolume".
+    static constexpr int kMaxVolume = 10;
+    static int musicVolume;
+    static int soundVolume;
     // Play position (seconds) at which the countdown tick was paused; 0 means nothing to resume.
     static float resumeCountdownTime;
 
@@ -109,6 +114,11 @@ public:
     // The switches as stored: when the preference store has "SoundOn", soundOn = "SoundOn" and
     // musicOn = "MusicOn" (0 when absent); otherwise both keep their values.
     static void loadSwitchesFromPreferences();
+    // The two levels as stored (each kept when its key is absent; clamped to 0..kMaxVolume).
+    static void loadVolumesFromPreferences();
+    // Gives every source its level: musicVolume / kMaxVolume for the music tracks, soundVolume /
+    // kMaxVolume for the effects; a playing source changes at once.
+    void applyVolumes();
 
 private:
     enum class Switch { Sound, Music, None };

@@ -24,6 +24,10 @@ void SoundSettings::describe(Binder<SoundSettings>& b) {
     b.op("InitialiseSoundSettings", &SoundSettings::InitialiseSoundSettings);
     b.op("SoundOnOff", &SoundSettings::SoundOnOff);
     b.op("MusicOnOff", &SoundSettings::MusicOnOff);
+    b.op("SoundVolumeDown", &SoundSettings::SoundVolumeDown);
+    b.op("SoundVolumeUp", &SoundSettings::SoundVolumeUp);
+    b.op("MusicVolumeDown", &SoundSettings::MusicVolumeDown);
+    b.op("MusicVolumeUp", &SoundSettings::MusicVolumeUp);
 }
 
 void SoundSettings::Start() { InitialiseSoundSettings(); }
@@ -53,6 +57,8 @@ void SoundSettings::InitialiseSoundSettings() {
     SoundManager::loadSwitchesFromPreferences();
     if (SoundManager::soundOn == 0) showMarker(kSoundMarker, true);
     if (SoundManager::musicOn == 0) showMarker(kMusicMarker, true);
+    SoundManager::loadVolumesFromPreferences();
+    showVolumes();
 }
 
 void SoundSettings::SoundOnOff() {

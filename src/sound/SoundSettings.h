@@ -29,6 +29,16 @@ public:
     // Flips music (stopping or starting the menu track), then stores both switches and flushes.
     void MusicOnOff();
 
+    // The volume steps (one step of SoundManager::kMaxVolume, held at 0 and the top): each applies the
+    // level to the manager's sources, shows it and stores "SoundVolume" / "MusicVolume" and flushes.
+    // The level reads as a number in the Text of "SoundVolumeLevel" / "MusicVolumeLevel" when the
+    // panel has that object.
+    void SoundVolumeDown();
+    void SoundVolumeUp();
+    void MusicVolumeDown();
+    void MusicVolumeUp();
+    static void showVolumes();
+
     // The marker image of a switch object found by name, per the rule above; null (and logged as a
     // scene fault) when missing.
     static Image* markerImage(const char* objectName);
@@ -38,6 +48,7 @@ private:
 
     static void showMarker(const char* objectName, bool shown);
     static void storeSwitches();
+    static void stepVolume(int& level, int step);
 };
 
 }  // namespace gh

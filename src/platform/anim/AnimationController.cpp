@@ -239,7 +239,7 @@ private:
         st.name = node.attribute("name").as_string();
         if (st.name.empty()) return fail(node, "a <state> needs a name");
         const std::string where = " in state '" + st.name + "'";
-        if (!onlyAttributes(node, {"name", "length", "loop", "next"}, where)) return false;
+        if (!onlyAttributes(node, {"name", "length", "loop", "motion", "next"}, where)) return false;
         if (ctl_->findState(st.name) >= 0) return fail(node, "state '" + st.name + "' is declared twice");
         const bool hasLength = static_cast<bool>(node.attribute("length"));
         if (hasLength) {
@@ -249,6 +249,7 @@ private:
             st.length = 1e9f;  // no bound while reading; set to the latest time below
         }
         if (node.attribute("loop") && !flag(node, "loop", st.loop, where)) return false;
+        if (node.attribute("motion") && !flag(node, "motion", st.motion, where)) return false;
         for (const auto& child : node.children()) {
             if (child.type() != pugi::node_element) continue;
             std::string_view tag = child.name();

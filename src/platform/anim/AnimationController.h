@@ -114,6 +114,7 @@ struct AnimState {
     std::string name;
     float length = 0;               // seconds
     bool loop = false;
+    bool motion = false;            // decorative: still under reduced motion (ReducedMotion.h)
     int next = -1;                  // state index entered when a non-looping state ends; -1 = hold
     std::vector<AnimTrack> tracks;
     std::vector<AnimEvent> events;  // in time order (file order among equal times)

@@ -1,4 +1,5 @@
 #include "platform/anim/Animator.h"
+#include "platform/anim/ReducedMotion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -262,7 +263,8 @@ void Animator::applyPose() {
     const auto keep = controller.data;
     const AnimState& st = builtFor_->states()[static_cast<size_t>(state_)];
     if (boundState_ != state_) bindTracks(st);
-    const float t = st.loop ? static_cast<float>(std::fmod(time_, static_cast<double>(st.length)))
+    const float t = st.motion && reducedMotion() ? 0.f
+                    : st.loop ? static_cast<float>(std::fmod(time_, static_cast<double>(st.length)))
                             : static_cast<float>(std::min(time_, static_cast<double>(st.length)));
     const std::uint64_t generation = generation_;
     for (size_t i = 0; i < st.tracks.size(); ++i) {

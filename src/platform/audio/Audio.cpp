@@ -132,6 +132,12 @@ double AudioMixer::position(VoiceId voice) const {
     return v ? v->frame / v->clip->sampleRate : 0.0;
 }
 
+float AudioMixer::volume(VoiceId voice) const {
+    std::lock_guard lock(mutex_);
+    const Voice* v = find(voice);
+    return v ? v->volume : 0.f;
+}
+
 void AudioMixer::setPosition(VoiceId voice, double seconds) {
     std::lock_guard lock(mutex_);
     auto it = std::find_if(voices_.begin(), voices_.end(), [voice](const Voice& v) { return v.id == voice; });

@@ -51,6 +51,7 @@ public:
     // Seconds into the clip; wrapped for a looping voice; at or past the end a non-looping voice ends.
     void setPosition(VoiceId voice, double seconds);
     void setVolume(VoiceId voice, float volume);  // clamped to 0..1
+    float volume(VoiceId voice) const;            // the target gain; 0 when unknown
 
     // Headless clock: moves every playing voice on by `seconds` of game time (>= 0), wraps looping
     // voices and ends the others at the end of their clip.

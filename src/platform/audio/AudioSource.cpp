@@ -75,7 +75,7 @@ void AudioSource::Play() {
     if (voice_) m.stop(voice_);
     voice_ = AudioMixer::kNoVoice;
     if (!clip) return;
-    voice_ = m.play(clip.clip, volume, loop, pendingStart_);
+    voice_ = m.play(clip.clip, volume * level_, loop, pendingStart_);
     pendingStart_ = 0;
 }
 
@@ -109,7 +109,7 @@ void AudioSource::setTime(double seconds) {
 
 void AudioSource::setVolume(float v) {
     volume = std::clamp(v, 0.f, 1.f);
-    if (voice_) engine().mixer().setVolume(voice_, volume);
+    if (voice_) engine().mixer().setVolume(voice_, volume * level_);
 }
 
 void AudioSource::OnDisable() {
@@ -121,6 +121,13 @@ void AudioSource::OnDisable() {
 void AudioSource::OnDestroy() {
     if (voice_ && Engine::exists()) engine().mixer().stop(voice_);
     voice_ = AudioMixer::kNoVoice;
+}
+
+float AudioSource::mixedVolume() const { return voice_ ? engine().mixer().volume(voice_) : 0.f; }
+
+void AudioSource::setLevel(float level) {
+    level_ = std::clamp(level, 0.f, 1.f);
+    if (voice_) engine().mixer().setVolume(voice_, volume * level_);
 }
 
 }  // namespace gh

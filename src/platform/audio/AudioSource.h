@@ -48,6 +48,12 @@ public:
     double time() const;
     void setTime(double seconds);
     void setVolume(float v);
+    // The player's level for this source (0..1, default 1): the mixer plays volume × level, so a
+    // fade or scene volume keeps its own value while the settings turn the whole source down.
+    float level() const { return level_; }
+    void setLevel(float level);
+    // The gain the mixer plays this source at now (volume × level); 0 when it has no voice.
+    float mixedVolume() const;
 
 private:
     void Awake() override;
@@ -56,6 +62,7 @@ private:
 
     AudioMixer::VoiceId voice_ = AudioMixer::kNoVoice;
     double pendingStart_ = 0;
+    float level_ = 1.f;
 };
 
 }  // namespace gh

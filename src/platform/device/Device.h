@@ -23,6 +23,11 @@ public:
     bool hasKeyboard() const { return keyboard_; }
     void setHasKeyboard(bool on) { keyboard_ = on; }
 
+    // Full screen as the game wants it; the windowed back end follows the wish each frame (and its own
+    // full-screen key sets it here too), the headless device only keeps it.
+    bool fullScreen() const { return fullScreen_; }
+    void setFullScreen(bool on) { fullScreen_ = on; }
+
     const std::string& appIdentifier() const { return appId_; }
     void setAppIdentifier(std::string id) { appId_ = std::move(id); }
 
@@ -43,6 +48,7 @@ private:
     int sleepTimeout_ = -2;  // the system default
     std::string appId_ = "com.quillmere.griddlehouse.play";
     bool keyboard_ = false;
+    bool fullScreen_ = false;
     std::vector<std::string> opened_;
 };
 

@@ -211,6 +211,7 @@ int SdlBackend::run(Engine& engine, DrawListSource source) {
 void SdlBackend::begin(Engine& engine, DrawListSource source) {
     SDL_assert(sdlRenderer_ && "SdlBackend::begin before a successful open");
     engine_ = &engine;
+    if (options_.fullscreen) engine.device().setFullScreen(true);  // the command line over the stored setting
     source_ = std::move(source);
     quit_ = false;
     background_ = false;
@@ -291,6 +292,7 @@ bool SdlBackend::frame() {
 
     updateScreenSize();
     updateScreenSaver();
+    updateFullscreen();
     const float dt = pacer_.beginFrame(now());
     presentPending_ = false;
     engine_->runFrame(dt);
@@ -396,7 +398,7 @@ void SdlBackend::handleKey(const SDL_Event& e) {
     if (down && e.key.repeat) return;  // a held key is one press, as on a phone
     const auto key = keyFor(e.key.keysym.sym);
     if (!key) return;
-    if (down && *key == Key::F11) toggleFullscreen();
+    if (down && *key == Key::F11) engine_->device().setFullScreen(!engine_->device().fullScreen());
     if (down) engine_->input().queueKeyDown(*key);
     else engine_->input().queueKeyUp(*key);
 }
@@ -464,10 +466,16 @@ void SdlBackend::updateScreenSaver() {
     else SDL_EnableScreenSaver();
 }
 
-void SdlBackend::toggleFullscreen() {
+// The window follows the device's wish (set by the settings or by F11); a refused switch is logged
+// once and the wish is put back to what the window is.
+void SdlBackend::updateFullscreen() {
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
-    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    Device& d = engine_->device();
+    if (d.fullScreen() == full) return;
+    if (SDL_SetWindowFullscreen(window_, d.fullScreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         logger().warning(std::string("Video: cannot switch fullscreen: ") + SDL_GetError());
+        d.setFullScreen(full);
+    }
     redraw_ = true;
 }
 

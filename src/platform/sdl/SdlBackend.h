@@ -96,7 +96,7 @@ private:
     void quit();
     void updateScreenSize();
     void updateScreenSaver();
-    void toggleFullscreen();
+    void updateFullscreen();
     void drawStep();
     static double now();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/anim/ReducedMotion.h"
 #include "platform/scene/Binder.h"
 #include "platform/scene/Engine.h"
 
@@ -78,6 +79,7 @@ void ParticleEmitter::Clear() {
 }
 
 void ParticleEmitter::Emit(int count) {
+    if (reducedMotion()) return;  // decorative: the player asked for still screens
     const float halfSpread = spread * 0.5f * 3.14159265358979f / 180.f;
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
         float angle = halfSpread > 0 ? uniform(-halfSpread, halfSpread) : 0.f;

@@ -1,4 +1,5 @@
 #include "platform/ui/Text.h"
+#include "platform/ui/LargerText.h"
 
 #include <array>
 
@@ -30,6 +31,7 @@ bool FieldTraits<TextAlign>::fromValue(const Value& v, TextAlign& out, const Fie
 void Text::describe(Binder<Text>& b) {
     b.field("text", &Text::text);
     b.field("fontSize", &Text::fontSize);
+    b.field("grows", &Text::grows);
     b.field("color", &Text::color);
     b.field("alignment", &Text::alignment);
     b.field("richText", &Text::richText);
@@ -39,5 +41,7 @@ void Text::describe(Binder<Text>& b) {
     b.field("raycastTarget", &Text::raycastTarget);
     b.op("SetText", &Text::SetText);
 }
+
+float Text::drawnFontSize() const { return grows && largerText() ? fontSize * kLargerTextScale : fontSize; }
 
 }  // namespace gh

@@ -8,6 +8,7 @@
 //   alignment      UpperLeft … LowerRight (TextAlign of DrawList.h)
 //   bold           the whole label in bold
 //   outlineColor, outlineWidth   an outline around the glyphs; width in canvas units, 0 = none
+//   grows          the label has room to grow: drawn larger under the larger-text setting (LargerText.h)
 //   raycastTarget  the label catches pointer presses (off by default: labels on buttons let the
 //                  press through to the button's image)
 #include <string>
@@ -42,6 +43,10 @@ public:
     Color outlineColor{0.f, 0.f, 0.f, 1.f};
     float outlineWidth = 0.f;
     bool raycastTarget = false;
+    bool grows = false;
+
+    // The font size drawn (canvas units): fontSize, grown when the label grows and larger text is on.
+    float drawnFontSize() const;
 
     bool isDrawn() const { return isActiveAndEnabled(); }
 

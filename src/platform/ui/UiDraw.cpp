@@ -106,7 +106,7 @@ DrawText textItem(const Text& t, const std::optional<PixelRect>& clip) {
     d.markup = t.text;
     d.richText = t.richText;
     d.box = {centre.x - hw, centre.y - hh, centre.x + hw, centre.y + hh};
-    d.fontSize = t.fontSize * sy;
+    d.fontSize = t.drawnFontSize() * sy;
     d.color = t.color;
     d.align = t.alignment;
     d.bold = t.bold;

@@ -378,7 +378,7 @@ TEST_F(LevelTimerTest, CareerResultAgainstTheGoalWithStarsAndRecords) {
         if (c.won) {
             EXPECT_EQ(label("Canvas/PopUps/WinMenu/IngredientsScoreWinText"), meals);
             EXPECT_EQ(label("Canvas/PopUps/WinMenu/TipsScoreWinText"), tips);
-            EXPECT_EQ(label("Canvas/PopUps/WinMenu/GoalFinalWinText"), "<color=#00ff00ff>" + outOf);
+            EXPECT_EQ(label("Canvas/PopUps/WinMenu/GoalFinalWinText"), "<color=#2f6b0eff>" + outOf);
             EXPECT_EQ(obj("Canvas/PopUps/WinMenu/Star2Holder").activeSelf(), c.stars >= 2);
             EXPECT_EQ(obj("Canvas/PopUps/WinMenu/Star3Holder").activeSelf(), c.stars == 3);
             EXPECT_EQ(progress->world1Stars[kGoal200Level - 1], std::to_string(c.stars));
