@@ -5,7 +5,8 @@
 //   - coins are never below 0;
 //   - at most four tips lie on the counter;
 //   - the level clock is within 0..the level's length;
-//   - never more than 30 game seconds with nothing tappable, no level clock running and no scene change;
+//   - never more than 30 game seconds with nothing tappable, no level clock running, no scene change
+//     and no pending removal of the fake-loading overlay;
 //   - no error line in the log.
 // Every command goes to a log first. A failing run (a broken invariant, a crash, a sanitizer report)
 // is replayed in fresh processes with ever shorter logs until no command can go without losing the
@@ -34,6 +35,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/FakeLoading.h"
 #include "app/App.h"
 #include "app/CommandLine.h"
 #include "app/Driver.h"
@@ -135,6 +137,14 @@ private:
         return shown ? "buttons: " + out : "no active button";
     }
 
+    // The fake-loading overlay covers everything while the app is away and for a while after each
+    // return; it drops by its own delayed call, so while that call is pending a timer runs. An overlay
+    // up with no removal pending is not excused: that is a stuck screen.
+    bool fakeLoadingWillDrop() const {
+        const FakeLoading* overlay = FakeLoading::Instance();
+        return overlay && overlay->overlayShown() && overlay->IsInvoking("RemoveFakeLoading");
+    }
+
     std::optional<std::string> check(double elapsed) {
         for (const auto& l : logger().linesSince(cursor_))
             if (l.level == LogLevel::Error) return "error line: " + l.text;
@@ -153,7 +163,7 @@ private:
                        std::to_string(t->counterTimeStart);
         }
         const std::string scene = engine().currentSceneName();
-        const bool moving = scene != lastScene_ || clockNow != lastClock_ || !tappable().empty();
+        const bool moving = scene != lastScene_ || clockNow != lastClock_ || !tappable().empty() || fakeLoadingWillDrop();
         lastScene_ = scene;
         lastClock_ = clockNow;
         quiet_ = moving ? 0.0 : quiet_ + elapsed;
