@@ -279,7 +279,8 @@ void LevelSetUp::SetGoalPopUp(LevelGenerator& g) {
 }
 
 void LevelSetUp::NameTopSign() {
-    auto* sign = lookups::componentOn<Text>(kTopSign, "label", "LevelGenerator.Start");
+    GameObject* board = engine().Find(kTopSign);  // optional: a scene without the sign names nothing
+    auto* sign = board ? board->GetComponent<Text>() : nullptr;
     if (!sign) return;
     if (isMode(GlobalVariables::kModeCareer))
         sign->text = "LEVEL " + std::to_string(GlobalVariables::currentLevel);
