@@ -41,6 +41,7 @@ inline constexpr const char* kLevelTimer = "LevelTimer";
 inline constexpr const char* kCustomerTimerBar = "CustomerTimerBar";
 inline constexpr const char* kCoinsText = "CoinsText";
 inline constexpr const char* kMainGoalText = "MainGoalText";
+inline constexpr const char* kTopSign = "SignText";
 inline constexpr const char* kClock = "ClockHolder";
 inline constexpr const char* kPlate = "Plate";
 

@@ -157,6 +157,7 @@ void LevelSetUp::Start(LevelGenerator& g) {
     if (!championship) ShowCoinsOnStart(g);
     FindUnlockPopUpParts(g);
     g.SetGoalPopUp();
+    NameTopSign();
     g.Character = lookups::componentOn<Animator>("CharacterHolder/AnimationHolder", "animator", who);
     g.DeliveryHolder = engine().Find("DeliveryHolder", who);
     if (!championship) {
@@ -275,6 +276,22 @@ void LevelSetUp::SetGoalPopUp(LevelGenerator& g) {
         if (auto* t = label(header, true)) t->text = "Time Attack";
         if (auto* t = label(kMainGoalText, false)) t->text = "0";
     }
+}
+
+void LevelSetUp::NameTopSign() {
+    GameObject* board = engine().Find(kTopSign);  // optional: a scene without the sign names nothing
+    auto* sign = board ? board->GetComponent<Text>() : nullptr;
+    if (!sign) return;
+    if (isMode(GlobalVariables::kModeCareer))
+        sign->text = "LEVEL " + std::to_string(GlobalVariables::currentLevel);
+    else if (isMode(GlobalVariables::kModeTimeAttack))
+        sign->text = "TIME ATTACK";
+    else if (isMode(GlobalVariables::kModeChampionship))
+        sign->text = "CHAMPIONSHIP";
+    // Where the level clock runs it stands on the sign and is its content: on a taller window the
+    // name would show half under it.
+    GameObject* clock = engine().Find("LevelTimerHolder");
+    sign->gameObject().SetActive(!(clock && clock->activeSelf()));
 }
 
 void LevelSetUp::SetUnlockMessage(LevelGenerator& g, const std::string& title, const std::string& message,

@@ -177,7 +177,7 @@ TEST_P(ScreenShapes, TheMainMenusTitleWorldChooserAndLevelGridFit) {
     EXPECT_EQ(layoutFaults(), Faults{}) << "level grid";
 }
 
-TEST_P(ScreenShapes, ALevelsGoalPopUpAndCounterFit) {
+TEST_P(ScreenShapes, ALevelsGoalPopUpCounterAndPausePopUpFit) {
     GlobalVariables::GameplayMode = 1;
     GlobalVariables::currentLevel = 5;
     ASSERT_TRUE(engine_->loadSceneNow("GamePlay"));
@@ -186,6 +186,9 @@ TEST_P(ScreenShapes, ALevelsGoalPopUpAndCounterFit) {
     click("Canvas/PopUps/PopUpGoal/AnimationHolder/Body/ButtonStart");
     seconds(3.0);
     EXPECT_EQ(layoutFaults(), Faults{}) << "level in play";
+    click("ButtonPause");
+    seconds(1.5);
+    EXPECT_EQ(layoutFaults(), Faults{}) << "pause pop-up";
 }
 
 TEST_P(ScreenShapes, SixDigitCoinCountsFitTheirCounters) {

@@ -8,6 +8,7 @@
 
 #include "gameplay/LevelGenerator.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "platform/core/Log.h"
 #include "platform/storage/PreferenceStore.h"
 #include "progress/GlobalVariables.h"
@@ -103,6 +104,34 @@ TEST_F(LevelGeneratorDressing, AWorldNumberOutsideTheThreeLeavesTheSceneAsBuilt)
         EXPECT_EQ(picture("RestorantHolder"), "world1/restaurant");
         EXPECT_EQ(picture(eng_->Find("TableHolder")->child(8)), "world1/table_decor");
         EXPECT_TRUE(logger().contains("numberOfWorldSelected " + std::to_string(world) + " is no world"));
+    }
+}
+
+// The restaurant's top sign is blank in the scene; the level's set-up names what is played on it,
+// shown where no level clock stands on the sign.
+TEST_F(LevelGeneratorDressing, TheTopSignNamesWhatIsPlayed) {
+    struct Case {
+        int mode, level;
+        const char* sign;
+        bool shown;
+    } cases[] = {{GlobalVariables::kModeCareer, 5, "LEVEL 5", false},
+                 {GlobalVariables::kModeCareer, 37, "LEVEL 37", false},
+                 {GlobalVariables::kModeTimeAttack, 1, "TIME ATTACK", false},
+                 {GlobalVariables::kModeChampionship, 1, "CHAMPIONSHIP", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sign);
+        GlobalVariables::GameplayMode = c.mode;
+        GlobalVariables::currentLevel = c.level;
+        GlobalVariables::numberOfWorldSelected = 1;
+        ASSERT_TRUE(eng_->loadSceneNow("GamePlay"));
+        eng_.frames(1);
+        GameObject* sign = eng_->FindPath("Canvas/MainMenu/AnimationHolder/HeaderHolder/SignText");
+        ASSERT_NE(sign, nullptr);
+        EXPECT_EQ(sign->activeInHierarchy(), c.shown);
+        GameObject* clock = eng_->FindPath("Canvas/MainMenu/AnimationHolder/HeaderHolder/LevelTimerHolder");
+        ASSERT_NE(clock, nullptr);
+        EXPECT_NE(clock->activeInHierarchy(), c.shown) << "the sign and the clock share the board";
+        EXPECT_EQ(sign->GetComponent<Text>()->text, c.sign);
     }
 }
 
