@@ -86,6 +86,10 @@ public:
     void stepSequences();
     void stepInvokes(double now);
     bool wantsStart() const { return state_ == State::Awake; }
+    // False once the base hook ran for this component: its type does not override it, so the
+    // engine's per-frame lists leave it out (a component's dynamic type never changes).
+    bool wantsUpdate() const { return !updateIsBase_; }
+    bool wantsLateUpdate() const { return !lateUpdateIsBase_; }
     bool enabledCalled() const { return enabledCalled_; }
     // Scene building only: sets the flag before the component has run anything.
     void setEnabledForBuild(bool e) { enabled_ = e; }
@@ -97,8 +101,9 @@ private:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // An override must not call these (it would be taken for a type without the hook).
+    virtual void Update() { updateIsBase_ = true; }
+    virtual void LateUpdate() { lateUpdateIsBase_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -124,6 +129,8 @@ private:
     State state_ = State::Created;
     bool enabled_ = true;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    bool updateIsBase_ = false;
+    bool lateUpdateIsBase_ = false;
     std::vector<Running> sequences_;
     std::vector<Delayed> invokes_;
     std::uint64_t nextSequenceId_ = 1;

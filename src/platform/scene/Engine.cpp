@@ -198,10 +198,7 @@ void Engine::runFrame(float dt) {
     // The lists are snapshots: what a component adds, enables or activates during a step runs
     // from the next snapshot on, exactly as if the list had been built afresh there.
     refreshLive();
-    for (const auto& e : live_)
-        if (Component* c = e.get(liveIsFresh());
-            c && c->state() == Component::State::Started && (liveIsFresh() || c->isActiveAndEnabled()))
-            c->runUpdate();
+    runPass(update_, [](Component& c) { c.runUpdate(); }, [](const Component& c) { return c.wantsUpdate(); });
 
     // Delayed calls run whatever the object's activity; they end with the object.
     refreshAll();
@@ -211,10 +208,8 @@ void Engine::runFrame(float dt) {
         if (Component* c = e.get(allIsFresh()); c && c->runningSequenceCount() > 0) c->stepSequences();
 
     refreshLive();
-    for (const auto& e : live_)
-        if (Component* c = e.get(liveIsFresh());
-            c && c->state() == Component::State::Started && (liveIsFresh() || c->isActiveAndEnabled()))
-            c->runLateUpdate();
+    runPass(lateUpdate_, [](Component& c) { c.runLateUpdate(); },
+            [](const Component& c) { return c.wantsLateUpdate(); });
 
     if (drawHook_) drawHook_();
 
@@ -272,8 +267,33 @@ void Engine::visitAll(Add add) const {
 void Engine::refreshLive() {
     if (liveVersion_ == structureVersion_) return;
     live_.clear();
-    visitLive([&](Component* c) { live_.push_back(FrameEntry{c, Ref<Component>(c)}); });
+    update_.clear();
+    lateUpdate_.clear();
+    visitLive([&](Component* c) {
+        FrameEntry e{c, Ref<Component>(c)};
+        if (c->wantsUpdate()) update_.push_back(e);
+        if (c->wantsLateUpdate()) lateUpdate_.push_back(e);
+        live_.push_back(std::move(e));
+    });
     liveVersion_ = structureVersion_;
+}
+
+template <class Run, class Wants>
+void Engine::runPass(std::vector<FrameEntry>& list, Run run, Wants wants) {
+    bool dropSome = false;
+    // Index loop over a size taken first: the list is the snapshot made before the pass.
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        const bool fresh = liveIsFresh();
+        Component* c = list[i].get(fresh);
+        if (!c || c->state() != Component::State::Started || !(fresh || c->isActiveAndEnabled())) continue;
+        run(*c);
+        if (!wants(*c)) dropSome = true;
+    }
+    // A changed tree rebuilds the list before the next pass anyway (and its plain pointers may be stale).
+    if (dropSome && liveIsFresh())
+        list.erase(std::remove_if(list.begin(), list.end(), [&](const FrameEntry& e) { return !wants(*e.raw); }),
+                   list.end());
 }
 
 void Engine::refreshAll() {

@@ -184,6 +184,10 @@ private:
         Ref<Component> ref;
         Component* get(bool fresh) const { return fresh ? raw : ref.get(); }
     };
+    // One Update or LateUpdate pass over `list`, then, while the list is fresh, leaves out the
+    // components that proved to have no such hook.
+    template <class Run, class Wants>
+    void runPass(std::vector<FrameEntry>& list, Run run, Wants wants);
     void freeDestroyed();
     void fireSceneLoaded();
     // Returns tree's root once placed under parent (or the current scene); never null.
@@ -214,6 +218,10 @@ private:
     std::uint64_t structureVersion_ = 1;
     std::vector<FrameEntry> live_;   // active and enabled components, tree order
     std::uint64_t liveVersion_ = 0;
+    // The live components whose type may override Update / LateUpdate, tree order: those found
+    // running the base hook are dropped after the pass.
+    std::vector<FrameEntry> update_;
+    std::vector<FrameEntry> lateUpdate_;
     std::vector<FrameEntry> all_;    // every component of an object not destroyed, tree order
     std::uint64_t allVersion_ = 0;
     std::uint64_t startsDoneVersion_ = 0;  // the tree as it was when no live component wanted Start
