@@ -107,6 +107,9 @@ EngineConfig EngineConfig::defaults() {
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     assert(!g_engine && "only one Engine may exist at a time");
     g_engine = this;
+    // A new engine is a new run of the game: every class-wide field (the run's counters, what was
+    // shown this run, cached instances) starts from its default, as it would in a new process.
+    resetClassFields();
     persistent_ = std::make_unique<Scene>("DontDestroyOnLoad");
     current_ = std::make_unique<Scene>("");
     input_ = std::make_unique<Input>();

@@ -1,6 +1,7 @@
 #pragma once
 // Engine: the frame loop and the scene world. One engine exists per process (tests make a fresh one
-// per case); game code reaches it through engine().
+// per case); game code reaches it through engine(). A new engine is a new run: it starts with every
+// class-wide field at its default (resetClassFields), as a new process would.
 //
 // Order of one frame (runFrame):
 //   1. a scene load asked for in an earlier frame replaces the current scene;
