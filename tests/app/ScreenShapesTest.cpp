@@ -177,6 +177,20 @@ TEST_P(ScreenShapes, TheMainMenusTitleWorldChooserAndLevelGridFit) {
     EXPECT_EQ(layoutFaults(), Faults{}) << "level grid";
 }
 
+// The title's settings panel, as it opens and with its larger text switched on (the labels that
+// have room grow).
+TEST_P(ScreenShapes, TheTitlesSettingsPanelFits) {
+    ASSERT_TRUE(engine_->loadSceneNow("MainScene"));
+    seconds(1.5);
+    click("Canvas/Menus/MainMenu/AnimationHolder/TopRight/ButtonSettings");
+    seconds(1.0);
+    EXPECT_EQ(layoutFaults(), Faults{}) << "settings";
+    click("Canvas/PopUps/PopUpSettings/AnimationHolder/Body/ButtonLargerText");
+    seconds(0.2);
+    EXPECT_EQ(layoutFaults(), Faults{}) << "settings with larger text";
+    click("Canvas/PopUps/PopUpSettings/AnimationHolder/Body/ButtonLargerText");
+}
+
 TEST_P(ScreenShapes, ALevelsGoalPopUpCounterAndPausePopUpFit) {
     GlobalVariables::GameplayMode = 1;
     GlobalVariables::currentLevel = 5;
