@@ -3,6 +3,7 @@
 // running level through the same pop-up and Back states.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "gameplay/LevelGenerator.h"
@@ -12,7 +13,11 @@
 #include "menus/MenuManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/anim/ReducedMotion.h"
+#include "platform/device/Device.h"
 #include "platform/device/Input.h"
+#include "platform/ui/LargerText.h"
+#include "progress/PreferenceKeys.h"
 #include "platform/core/Log.h"
 #include "platform/storage/PreferenceStore.h"
 #include "sound/SoundManager.h"
@@ -153,6 +158,43 @@ TEST_P(GamePlayMenusTest, ThePausePopUpsSoundSwitchesFlipStoreAndShowTheirMarker
     EXPECT_EQ(SoundManager::musicOn, 1);
     EXPECT_FALSE(marker("ButtonSound/SoundOnOff"));
     EXPECT_FALSE(marker("ButtonMusic/MusicOnOff"));
+    EXPECT_TRUE(pauseOpen()) << "the switches leave the pause pop-up open";
+}
+
+// The pause pop-up's comfort switches are the title's: each tap flips the same setting the title's
+// switch flips (full screen is the device's, the F11 key's), stores it under the same key and shows
+// its check; a second tap turns it off again.
+TEST_P(GamePlayMenusTest, ThePausePopUpsComfortSwitchesFlipTheTitlesSettings) {
+    playing();
+    eng->Find("ButtonPause")->GetComponent<Button>()->click();
+    eng.frames(1, kFrame);
+    const std::string body = "Canvas/PopUps/PopUpPause/AnimationHolder/Body/";
+    struct Switch {
+        const char* button;
+        const char* key;
+        std::function<bool()> applied;
+    };
+    const Switch switches[] = {
+        {"ButtonFullScreen", keys::kFullScreen, [&] { return eng->device().fullScreen(); }},
+        {"ButtonReducedMotion", keys::kReducedMotion, [] { return reducedMotion(); }},
+        {"ButtonLargerText", keys::kLargerText, [] { return largerText(); }},
+    };
+    eng->device().setFullScreen(false);
+    for (const Switch& sw : switches) {
+        SCOPED_TRACE(sw.button);
+        GameObject* button = eng->FindPath(body + sw.button);
+        ASSERT_NE(button, nullptr);
+        const std::string markerName = std::string(sw.button).substr(6) + "On";
+        GameObject* marker = button->childNamed(markerName);
+        ASSERT_NE(marker, nullptr) << markerName;
+        for (const bool on : {true, false}) {
+            button->GetComponent<Button>()->click();
+            eng.frames(1, kFrame);
+            EXPECT_EQ(sw.applied(), on);
+            EXPECT_EQ(prefs().GetInt(sw.key, -1), on ? 1 : 0);
+            EXPECT_EQ(marker->GetComponent<Image>()->enabled(), on);
+        }
+    }
     EXPECT_TRUE(pauseOpen()) << "the switches leave the pause pop-up open";
 }
 
