@@ -1,5 +1,6 @@
 #include "menus/MenuComponents.h"
 
+#include "menus/BackKeyCap.h"
 #include "menus/ComfortSettings.h"
 #include "menus/Menu.h"
 #include "menus/MenuManager.h"
@@ -9,6 +10,7 @@
 namespace gh {
 
 void registerMenuComponents() {
+    registerComponent<BackKeyCap>("BackKeyCap");
     registerComponent<Menu>("Menu");
     registerComponent<ComfortSettings>("ComfortSettings");
     registerComponent<MenuManager>("MenuManager");
