@@ -288,10 +288,6 @@ void LevelSetUp::NameTopSign() {
         sign->text = "TIME ATTACK";
     else if (isMode(GlobalVariables::kModeChampionship))
         sign->text = "CHAMPIONSHIP";
-    // Where the level clock runs it stands on the sign and is its content: on a taller window the
-    // name would show half under it.
-    GameObject* clock = engine().Find("LevelTimerHolder");
-    sign->gameObject().SetActive(!(clock && clock->activeSelf()));
 }
 
 void LevelSetUp::SetUnlockMessage(LevelGenerator& g, const std::string& title, const std::string& message,

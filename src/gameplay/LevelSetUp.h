@@ -23,8 +23,8 @@ struct LevelSetUp {
     static void ShowCoinsOnStart(LevelGenerator& g);
     static void FindUnlockPopUpParts(LevelGenerator& g);
     static void SetGoalPopUp(LevelGenerator& g);
-    // The restaurant's top sign names what is played: "LEVEL 5", "TIME ATTACK" or "CHAMPIONSHIP";
-    // it shows only where the level clock does not stand on it.
+    // The restaurant's top sign names what is played: "LEVEL 5", "TIME ATTACK" or "CHAMPIONSHIP"
+    // (the level clock hangs under the sign, clear of it).
     static void NameTopSign();
     static void SetUnlockMessage(LevelGenerator& g, const std::string& title, const std::string& message,
                                  const Sprite& image);

@@ -205,6 +205,34 @@ TEST_P(ScreenShapes, ALevelsGoalPopUpCounterAndPausePopUpFit) {
     EXPECT_EQ(layoutFaults(), Faults{}) << "pause pop-up";
 }
 
+// The top sign names what is played and the level clock hangs under it: in a career level and in
+// Time Attack the sign is shown, and no part of the clock lies on it.
+TEST_P(ScreenShapes, TheLevelClockKeepsOffTheTopSign) {
+    const std::string header = "Canvas/MainMenu/AnimationHolder/HeaderHolder/";
+    for (int mode : {GlobalVariables::kModeCareer, GlobalVariables::kModeTimeAttack}) {
+        SCOPED_TRACE(mode == GlobalVariables::kModeCareer ? "career" : "Time Attack");
+        GlobalVariables::GameplayMode = mode;
+        GlobalVariables::currentLevel = 5;
+        ASSERT_TRUE(engine_->loadSceneNow("GamePlay"));
+        seconds(2.5);
+        GameObject* sign = engine_->Find(header + "SignText");
+        ASSERT_NE(sign, nullptr);
+        EXPECT_TRUE(sign->activeInHierarchy());
+        const Box s = boxOf(*sign);
+        for (const char* part : {"LevelTimerHolder/ClockHolder", "LevelTimerHolder/TimerFrame", "LevelTimerHolder/LevelTimer"}) {
+            GameObject* piece = engine_->Find(header + part);
+            ASSERT_NE(piece, nullptr) << part;
+            EXPECT_TRUE(piece->activeInHierarchy()) << part;
+            const Box b = boxOf(*piece);
+            const float ox = std::min(s.x1, b.x1) - std::max(s.x0, b.x0);
+            const float oy = std::min(s.y1, b.y1) - std::max(s.y0, b.y0);
+            EXPECT_FALSE(ox > kSlack && oy > kSlack)
+                << part << " [" << b.x0 << "," << b.y0 << " - " << b.x1 << "," << b.y1 << "] lies on the sign [" << s.x0
+                << "," << s.y0 << " - " << s.x1 << "," << s.y1 << "]";
+        }
+    }
+}
+
 TEST_P(ScreenShapes, SixDigitCoinCountsFitTheirCounters) {
     GlobalVariables::coins = 999999;
     int seen = 0;

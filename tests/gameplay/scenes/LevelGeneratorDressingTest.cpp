@@ -108,16 +108,16 @@ TEST_F(LevelGeneratorDressing, AWorldNumberOutsideTheThreeLeavesTheSceneAsBuilt)
 }
 
 // The restaurant's top sign is blank in the scene; the level's set-up names what is played on it,
-// shown where no level clock stands on the sign.
+// shown in every mode (the level clock, where it runs, hangs under the sign).
 TEST_F(LevelGeneratorDressing, TheTopSignNamesWhatIsPlayed) {
     struct Case {
         int mode, level;
         const char* sign;
-        bool shown;
-    } cases[] = {{GlobalVariables::kModeCareer, 5, "LEVEL 5", false},
-                 {GlobalVariables::kModeCareer, 37, "LEVEL 37", false},
-                 {GlobalVariables::kModeTimeAttack, 1, "TIME ATTACK", false},
-                 {GlobalVariables::kModeChampionship, 1, "CHAMPIONSHIP", true}};
+        bool clock;
+    } cases[] = {{GlobalVariables::kModeCareer, 5, "LEVEL 5", true},
+                 {GlobalVariables::kModeCareer, 37, "LEVEL 37", true},
+                 {GlobalVariables::kModeTimeAttack, 1, "TIME ATTACK", true},
+                 {GlobalVariables::kModeChampionship, 1, "CHAMPIONSHIP", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sign);
         GlobalVariables::GameplayMode = c.mode;
@@ -127,10 +127,10 @@ TEST_F(LevelGeneratorDressing, TheTopSignNamesWhatIsPlayed) {
         eng_.frames(1);
         GameObject* sign = eng_->FindPath("Canvas/MainMenu/AnimationHolder/HeaderHolder/SignText");
         ASSERT_NE(sign, nullptr);
-        EXPECT_EQ(sign->activeInHierarchy(), c.shown);
+        EXPECT_TRUE(sign->activeInHierarchy());
         GameObject* clock = eng_->FindPath("Canvas/MainMenu/AnimationHolder/HeaderHolder/LevelTimerHolder");
         ASSERT_NE(clock, nullptr);
-        EXPECT_NE(clock->activeInHierarchy(), c.shown) << "the sign and the clock share the board";
+        EXPECT_EQ(clock->activeInHierarchy(), c.clock);
         EXPECT_EQ(sign->GetComponent<Text>()->text, c.sign);
     }
 }
