@@ -479,7 +479,7 @@ void LevelTimer::showCareerResult() {
         showMenu(kLoseMenu, caller);
         setLabel("IngredientsScoreLoseText", meals, caller);
         setLabel("TipsScoreLoseText", tips, caller);
-        setLabel("GoalFinalLoseText", "<color=#ff0000ff>" + std::to_string(score) + outOf, caller);
+        setLabel("GoalFinalLoseText", "<color=#c70000ff>" + std::to_string(score) + outOf, caller);
         return;
     }
 

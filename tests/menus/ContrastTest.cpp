@@ -1,6 +1,7 @@
 // Contrast of the small or dimmed labels against what they are drawn on, read from the shipped
-// scenes, art and code: the win pop-up's score, the championship mode label and the names of the
-// locked worlds under their veil. Each must reach 4.5:1 by the relative-luminance formula.
+// scenes, art and code: the win and lose pop-ups' scores, the championship mode label, the worlds'
+// names on their cards' ribbons and the names of the locked worlds under their veil. Each must reach
+// 4.5:1 by the relative-luminance formula.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -55,6 +56,29 @@ TEST(ContrastTest, TheWinScoreOnItsPanel) {
     const Rgb score = rgb(capture("src/gameplay/LevelTimer.cpp", R"re("GoalFinalWinText", "<color=#([0-9a-f]{6}))re"));
     const Rgb panel = rgb(capture("data/art/ui/panel_inner.svg", R"re(fill="#([0-9a-f]{6})")re"));
     EXPECT_GE(contrast(score, panel), kMinimum);
+}
+
+TEST(ContrastTest, TheLoseScoreOnItsPanel) {
+    const Rgb score = rgb(capture("src/gameplay/LevelTimer.cpp", R"re("GoalFinalLoseText", "<color=#([0-9a-f]{6}))re"));
+    const Rgb panel = rgb(capture("data/art/ui/panel_inner.svg", R"re(fill="#([0-9a-f]{6})")re"));
+    EXPECT_GE(contrast(score, panel), kMinimum);
+}
+
+// The world chooser's card draws the world's name in the scene's colour on the ribbon, which the
+// card picture fills with the world's cardAccent.
+TEST(ContrastTest, EachWorldsNameOnItsCardsRibbon) {
+    struct World {
+        const char* id;
+        const char* name;
+    };
+    ASSERT_NE(fileText("data/art/common/templates/world_card.svg").find(R"(fill="{{cardAccent}}")"), std::string::npos)
+        << "the ribbon is no longer the card's accent colour";
+    for (const World w : {World{"world1", "SUNNY DINER"}, World{"world2", "SEASIDE SHACK"}, World{"world3", "MOUNTAIN LODGE"}}) {
+        SCOPED_TRACE(w.id);
+        const Rgb name = rgb(capture("data/scenes/MainScene.xml", std::string("text=\"") + w.name + R"re("[^>]* color="#([0-9a-f]{6}))re"));
+        const Rgb ribbon = rgb(capture("data/art/derived.xml", std::string("name=\"") + w.id + R"re("[^>]*cardAccent="#([0-9a-f]{6}))re"));
+        EXPECT_GE(contrast(name, ribbon), kMinimum);
+    }
 }
 
 TEST(ContrastTest, TheChampionshipModeLabelOnBothShadesOfItsTile) {

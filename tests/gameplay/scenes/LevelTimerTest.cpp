@@ -388,7 +388,7 @@ TEST_F(LevelTimerTest, CareerResultAgainstTheGoalWithStarsAndRecords) {
             EXPECT_FALSE(obj("Canvas/PopUps/WinMenu").activeSelf());
             EXPECT_EQ(label("Canvas/PopUps/LoseMenu/IngredientsScoreLoseText"), meals);
             EXPECT_EQ(label("Canvas/PopUps/LoseMenu/TipsScoreLoseText"), tips);
-            EXPECT_EQ(label("Canvas/PopUps/LoseMenu/GoalFinalLoseText"), "<color=#ff0000ff>" + outOf);
+            EXPECT_EQ(label("Canvas/PopUps/LoseMenu/GoalFinalLoseText"), "<color=#c70000ff>" + outOf);
             EXPECT_EQ(progress->world1Stars[kGoal200Level - 1], "0") << "a loss records nothing";
             EXPECT_EQ(progress->world1Stars[kGoal200Level], "-1");
             EXPECT_NE(std::find(played.begin(), played.end(), "Play_Lose"), played.end());
