@@ -2,6 +2,7 @@
 
 #include "menus/BackKeyCap.h"
 #include "menus/ComfortSettings.h"
+#include "menus/CurtainTravel.h"
 #include "menus/Menu.h"
 #include "menus/MenuManager.h"
 #include "menus/Timer.h"
@@ -13,6 +14,7 @@ void registerMenuComponents() {
     registerComponent<BackKeyCap>("BackKeyCap");
     registerComponent<Menu>("Menu");
     registerComponent<ComfortSettings>("ComfortSettings");
+    registerComponent<CurtainTravel>("CurtainTravel");
     registerComponent<MenuManager>("MenuManager");
     registerComponent<Timer>("Timer");
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/Registration.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
@@ -307,6 +308,38 @@ TEST_P(ScreenShapes, TheLiftingCurtainHidesTheLevelsHeader) {
         engine_->runFrame(1.f / 60);
     }
     EXPECT_GT(covering, 10) << "the curtain left the header at once";
+}
+
+// Rolled up, both loading curtains (the main menu's and the level's) lie wholly above the screen,
+// and the level's lifts off it before it is put away: no edge of it stays hanging at the top.
+TEST_P(ScreenShapes, TheRaisedLoadingCurtainsClearTheScreen) {
+    const float h = static_cast<float>(GetParam().height);
+    ASSERT_TRUE(engine_->loadSceneNow("MainScene"));
+    seconds(1.0);
+    GameObject* menuCurtain = engine_->FindPath("Canvas/PopUps/LoadingMenu");
+    ASSERT_NE(menuCurtain, nullptr);
+    menuCurtain->SetActive(true);  // its resting state: rolled up
+    engine_->runFrame(1.f / 60);
+    EXPECT_GE(boxOf(*menuCurtain->childNamed("Curtain")).y0, h - kSlack) << "the main menu's curtain, rolled up";
+
+    GlobalVariables::GameplayMode = 1;
+    GlobalVariables::currentLevel = 5;
+    ASSERT_TRUE(engine_->loadSceneNow("GamePlay"));
+    GameObject* holder = engine_->Find("Canvas/PopUps/LoadingHolder/LoadingHolder/AnimationHolder");
+    ASSERT_NE(holder, nullptr);
+    GameObject* cloth = holder->childNamed("Curtain");
+    float lastBottom = -1e9f;
+    for (int frame = 0; frame < 120 && cloth->activeInHierarchy(); ++frame) {
+        engine_->runFrame(1.f / 60);
+        if (cloth->activeInHierarchy()) lastBottom = boxOf(*cloth).y0;
+    }
+    EXPECT_FALSE(cloth->activeInHierarchy()) << "the level's curtain was never put away";
+    EXPECT_GE(lastBottom, h * 0.9f) << "the level's curtain was put away while it still hung over the screen";
+    holder->parent()->parent()->SetActive(true);
+    holder->parent()->SetActive(true);
+    holder->GetComponent<Animator>()->Play("Up");
+    engine_->runFrame(1.f / 60);
+    EXPECT_GE(boxOf(*cloth).y0, h - kSlack) << "the level's curtain, rolled up";
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowShapes, ScreenShapes, ::testing::ValuesIn(kShapes),
