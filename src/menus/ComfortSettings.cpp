@@ -45,7 +45,17 @@ void ComfortSettings::showMarkers() {
     showMarker("LargerTextOn", largerText());
 }
 
-void ComfortSettings::Start() { showMarkers(); }
+void ComfortSettings::Start() {
+    showMarkers();
+    shownFullScreen_ = engine().device().fullScreen();
+}
+
+void ComfortSettings::Update() {
+    const bool full = engine().device().fullScreen();
+    if (full == shownFullScreen_) return;
+    shownFullScreen_ = full;
+    showMarkers();
+}
 
 void ComfortSettings::FullScreenOnOff() {
     Device& d = engine().device();

@@ -7,7 +7,9 @@
 // of platform/anim/ReducedMotion.h and platform/ui/LargerText.h.
 //
 // Each switch may show a marker that reads "on": the Image on "FullScreenOn", "ReducedMotionOn" or
-// "LargerTextOn", enabled while its switch is on. A panel without a marker object shows none.
+// "LargerTextOn", enabled while its switch is on. A panel without a marker object shows none. While
+// the panel is up, its full-screen marker follows the device's wish as it changes elsewhere (the
+// full-screen key, a switch the window refused).
 #include "platform/scene/Component.h"
 
 namespace gh {
@@ -32,6 +34,9 @@ public:
 
 private:
     void Start() override;
+    void Update() override;
+
+    bool shownFullScreen_ = false;
 };
 
 }  // namespace gh

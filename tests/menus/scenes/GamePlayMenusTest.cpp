@@ -196,6 +196,15 @@ TEST_P(GamePlayMenusTest, ThePausePopUpsComfortSwitchesFlipTheTitlesSettings) {
         }
     }
     EXPECT_TRUE(pauseOpen()) << "the switches leave the pause pop-up open";
+
+    // The full-screen key changes the same wish while the pop-up is up: the check follows it.
+    GameObject* fullScreenOn = eng->FindPath(body + "ButtonFullScreen/FullScreenOn");
+    eng->device().setFullScreen(true);
+    eng.frames(1, kFrame);
+    EXPECT_TRUE(fullScreenOn->GetComponent<Image>()->enabled());
+    eng->device().setFullScreen(false);
+    eng.frames(1, kFrame);
+    EXPECT_FALSE(fullScreenOn->GetComponent<Image>()->enabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, GamePlayMenusTest, ::testing::Values(1, 2),
