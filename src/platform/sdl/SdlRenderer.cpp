@@ -47,6 +47,7 @@ bool verticalLower(TextAlign a) { return a == TextAlign::LowerLeft || a == TextA
 
 struct SdlRenderer::Scratch {
     std::string key;
+    std::vector<const void*> textures;  // per item of the list drawn: its slot or label texture
     std::vector<QuadPoint> shape;
     std::vector<SDL_Vertex> vertices;
 };
@@ -87,14 +88,25 @@ void SdlRenderer::draw(const DrawList& list) {
     SDL_RenderClear(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
+    // Every texture the frame needs is found, or made, before anything is drawn. An upload into a
+    // texture that queued draws use makes the driver carry those draws out first (a software GL
+    // rasterises the frame so far), so uploads between draws would cost a part-frame each.
+    std::vector<const void*>& textures = scratch_->textures;
+    textures.clear();
     for (const DrawItem& item : list.items) {
-        if (const auto* q = std::get_if<DrawQuad>(&item)) drawQuad(*q);
-        else drawText(std::get<DrawText>(item));
+        if (const auto* q = std::get_if<DrawQuad>(&item)) textures.push_back(quadSlot(*q));
+        else textures.push_back(textSlot(std::get<DrawText>(item)));
+    }
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+        if (const auto* q = std::get_if<DrawQuad>(&list.items[i]))
+            drawQuad(*q, static_cast<const TextureAtlas::Slot*>(textures[i]));
+        else
+            drawText(std::get<DrawText>(list.items[i]), static_cast<const Cached*>(textures[i]));
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     clipOn_ = false;
 
-    // The library's copies are no longer needed once they are textures.
+    // Whatever other callers left in the library's memory is not needed once it is a texture.
     if (stats_.picturesRasterised > 0) pictures_.releaseRasters();
     evictUnused();
     stats_.pictureTextures = static_cast<int>(pictureCache_.size());
@@ -102,6 +114,24 @@ void SdlRenderer::draw(const DrawList& list) {
     stats_.atlasPages = atlas_.pageCount();
     stats_.ownTextures = atlas_.ownTextureCount();
 }
+
+namespace {
+
+// The clip in SDL's pixels; nothing when it leaves no pixel to draw.
+std::optional<SDL_Rect> clipRect(const PixelRect& c, int height) {
+    if (emptyRect(c)) return std::nullopt;
+    SDL_Rect r;
+    r.x = static_cast<int>(std::lround(c.x0));
+    r.y = static_cast<int>(std::lround(height - c.y1));
+    r.w = static_cast<int>(std::lround(c.x1)) - r.x;
+    r.h = static_cast<int>(std::lround(height - c.y0)) - r.y;
+    if (r.w <= 0 || r.h <= 0) return std::nullopt;
+    return r;
+}
+
+}  // namespace
+
+bool SdlRenderer::clipShows(const std::optional<PixelRect>& clip) const { return !clip || clipRect(*clip, height_); }
 
 bool SdlRenderer::applyClip(const std::optional<PixelRect>& clip) {
     if (!clip) {
@@ -112,13 +142,9 @@ bool SdlRenderer::applyClip(const std::optional<PixelRect>& clip) {
     if (emptyRect(*clip)) return false;
     const PixelRect& c = *clip;
     if (clipOn_ && c.x0 == clip_.x0 && c.y0 == clip_.y0 && c.x1 == clip_.x1 && c.y1 == clip_.y1) return true;
-    SDL_Rect r;
-    r.x = static_cast<int>(std::lround(c.x0));
-    r.y = static_cast<int>(std::lround(height_ - c.y1));
-    r.w = static_cast<int>(std::lround(c.x1)) - r.x;
-    r.h = static_cast<int>(std::lround(height_ - c.y0)) - r.y;
-    if (r.w <= 0 || r.h <= 0) return false;
-    SDL_RenderSetClipRect(renderer_, &r);
+    const std::optional<SDL_Rect> r = clipRect(c, height_);
+    if (!r) return false;
+    SDL_RenderSetClipRect(renderer_, &*r);
     clipOn_ = true;
     clip_ = c;
     return true;
@@ -139,7 +165,8 @@ const TextureAtlas::Slot* SdlRenderer::pictureSlot(const std::string& name, int 
     c.lastUsed = frame_;
     if (!pictures_.has(name)) {
         if (missing_.insert(name).second) logger().error("Renderer: picture '" + name + "' is not in the picture library");
-    } else if (auto raster = pictures_.raster(name, width, height)) {
+    } else if (auto raster = pictures_.raster(name, width, height, false)) {
+        // Up at once, and the raster goes with this scope: a loading frame holds one at a time.
         c.slot = atlas_.add(raster->width, raster->height, raster->rgba.data());
         if (!c.slot) logger().error("Renderer: cannot make a texture for '" + name + "': " + SDL_GetError());
         ++stats_.picturesRasterised;
@@ -152,17 +179,26 @@ const TextureAtlas::Slot* SdlRenderer::pictureSlot(const std::string& name, int 
     return stored.slot ? &*stored.slot : nullptr;
 }
 
-void SdlRenderer::drawQuad(const DrawQuad& q) {
+const TextureAtlas::Slot* SdlRenderer::quadSlot(const DrawQuad& q) {
+    if (q.picture.empty() || q.tint.a <= 0 || !clipShows(q.clip)) return nullptr;
+    const float w = length(q.corners[1] - q.corners[0]);
+    const float h = length(q.corners[3] - q.corners[0]);
+    if (w < 0.5f || h < 0.5f) return nullptr;
+    return pictureSlot(q.picture, rasterSize(w), rasterSize(h));
+}
+
+const SdlRenderer::Cached* SdlRenderer::textSlot(const DrawText& t) {
+    if (t.color.a <= 0 || t.markup.empty() || !fonts_->usable() || !clipShows(t.clip)) return nullptr;
+    return &textTexture(t, markupScale_);
+}
+
+// `slot`: the quad's picture from quadSlot(), null for a plain fill or a picture that cannot be drawn.
+void SdlRenderer::drawQuad(const DrawQuad& q, const TextureAtlas::Slot* slot) {
     if (q.tint.a <= 0 || !applyClip(q.clip)) return;
     const float w = length(q.corners[1] - q.corners[0]);
     const float h = length(q.corners[3] - q.corners[0]);
     if (w < 0.5f || h < 0.5f) return;
-
-    const TextureAtlas::Slot* slot = nullptr;
-    if (!q.picture.empty()) {
-        slot = pictureSlot(q.picture, rasterSize(w), rasterSize(h));
-        if (!slot) return;
-    }
+    if (!q.picture.empty() && !slot) return;
     SDL_Texture* tex = slot ? slot->texture : nullptr;
     const SDL_Color tint = sdlColor(q.tint);
     const bool whole = q.fill == FillMethod::None || q.fillAmount >= 1.f;
@@ -238,9 +274,10 @@ const SdlRenderer::Cached& SdlRenderer::textTexture(const DrawText& t, float mar
     return textCache_.emplace(key, c).first->second;
 }
 
-void SdlRenderer::drawText(const DrawText& t) {
-    if (t.color.a <= 0 || t.markup.empty() || !fonts_->usable() || !applyClip(t.clip)) return;
-    const Cached& c = textTexture(t, markupScale_);
+// `cached`: the label's texture from textSlot(), null when it is not drawn.
+void SdlRenderer::drawText(const DrawText& t, const Cached* cached) {
+    if (!cached || !applyClip(t.clip)) return;
+    const Cached& c = *cached;
     if (!c.slot) return;
     const TextureAtlas::Slot& slot = *c.slot;
 

@@ -69,8 +69,11 @@ private:
         std::uint64_t lastUsed = 0;
     };
 
-    void drawQuad(const DrawQuad& q);
-    void drawText(const DrawText& t);
+    const TextureAtlas::Slot* quadSlot(const DrawQuad& q);
+    const Cached* textSlot(const DrawText& t);
+    void drawQuad(const DrawQuad& q, const TextureAtlas::Slot* slot);
+    void drawText(const DrawText& t, const Cached* cached);
+    bool clipShows(const std::optional<PixelRect>& clip) const;
     bool applyClip(const std::optional<PixelRect>& clip);
     const TextureAtlas::Slot* pictureSlot(const std::string& name, int width, int height);
     const Cached& textTexture(const DrawText& t, float markupScale);
