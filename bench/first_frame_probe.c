@@ -2,6 +2,10 @@
  * that a timer around the whole process (/usr/bin/time, hyperfine) measures the time from exec to
  * that frame on the screen, and its peak memory. N is GH_PROBE_FRAMES (default 1). The shim writes
  * one line to stderr: "first_frame_probe: frame N, renderer NAME".
+ * With GH_PROBE_SECONDS=S it ends instead at the first presented frame S seconds or more after its
+ * first. Past the first frame the line adds the longest presented frame after the first, from the end of its event poll (the last
+ * SDL_PollEvent that found nothing) to its present, and which it was (", longest frame MS ms (frame
+ * K)"): run on a scene that loads another, that is the loading frame.
  *
  * Build: cmake with -DGH_BUILD_BENCH=ON builds it as libfirst_frame_probe.so; or by hand
  *   cc -O2 -shared -fPIC bench/first_frame_probe.c -o build/libfirst_frame_probe.so -ldl
@@ -11,6 +15,7 @@
 #include <dlfcn.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <time.h>
 #include <unistd.h>
 
 typedef struct SDL_Renderer SDL_Renderer;
@@ -27,19 +32,51 @@ static const char* rendererName(SDL_Renderer* renderer) {
     return info && info(renderer, &out) == 0 && out.name ? out.name : "?";
 }
 
+static double seconds(void) {
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return (double)t.tv_sec + (double)t.tv_nsec / 1e9;
+}
+
+static double frameStart = 0;
+
+typedef union SDL_Event SDL_Event;
+int SDL_PollEvent(SDL_Event* event) {
+    static int (*real)(SDL_Event*) = NULL;
+    if (!real) real = (int (*)(SDL_Event*))dlsym(RTLD_NEXT, "SDL_PollEvent");
+    const int got = real ? real(event) : 0;
+    if (!got) frameStart = seconds();
+    return got;
+}
+
 void SDL_RenderPresent(SDL_Renderer* renderer) {
     static void (*real)(SDL_Renderer*) = NULL;
     static int presented = 0;
     static int limit = 0;
+    static double span = 0, first = 0, longest = 0;
+    static int longestAt = 0;
     if (!real) {
         real = (void (*)(SDL_Renderer*))dlsym(RTLD_NEXT, "SDL_RenderPresent");
         const char* frames = getenv("GH_PROBE_FRAMES");
         limit = frames ? atoi(frames) : 1;
         if (limit < 1) limit = 1;
+        const char* s = getenv("GH_PROBE_SECONDS");
+        span = s ? atof(s) : 0;
     }
     if (real) real(renderer);
-    if (++presented >= limit) {
-        fprintf(stderr, "first_frame_probe: frame %d, renderer %s\n", presented, rendererName(renderer));
+    ++presented;
+    const double now = seconds();
+    if (presented == 1) first = now;
+    else if (frameStart > 0 && now - frameStart > longest) {
+        longest = now - frameStart;
+        longestAt = presented;
+    }
+    if (span > 0 ? now - first >= span : presented >= limit) {
+        if (presented > 1)
+            fprintf(stderr, "first_frame_probe: frame %d, renderer %s, longest frame %.1f ms (frame %d)\n", presented,
+                    rendererName(renderer), longest * 1000, longestAt);
+        else
+            fprintf(stderr, "first_frame_probe: frame %d, renderer %s\n", presented, rendererName(renderer));
         fflush(stderr);
         _exit(0);
     }
