@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -45,6 +48,86 @@ bool verticalLower(TextAlign a) { return a == TextAlign::LowerLeft || a == TextA
 
 }  // namespace
 
+// Rasters a frame needs that are not textures yet, drawn by worker threads ahead of the uploads. A
+// scene's first frame asks for dozens of pictures and librsvg takes milliseconds each; the uploads
+// take them in the frame's order, so the atlas fills exactly as it would one by one. Workers keep
+// at most kBytesAhead of rasters waiting, so a loading frame still holds only a few at once.
+class SdlRenderer::RasterAhead {
+public:
+    static constexpr std::size_t kBytesAhead = 16u << 20;
+
+    struct Job {
+        std::string key, name;
+        int width = 0, height = 0;
+        std::shared_ptr<const PictureLibrary::Raster> raster;
+        bool done = false;
+    };
+
+    static int workerCount() {
+#ifdef __EMSCRIPTEN__
+        return 0;
+#else
+        return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 5u)) - 1;
+#endif
+    }
+
+    RasterAhead(PictureLibrary& pictures, std::vector<Job> jobs, int workers)
+        : pictures_(pictures), jobs_(std::move(jobs)) {
+        for (int w = 0; w < workers; ++w) threads_.emplace_back([this] { work(); });
+    }
+    ~RasterAhead() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        for (std::thread& t : threads_) t.join();
+    }
+
+    // The raster of `key` if it is one of the jobs (waiting for it); false when it is not.
+    bool take(const std::string& key, std::shared_ptr<const PictureLibrary::Raster>& out) {
+        std::unique_lock lock(mutex_);
+        std::size_t i = taken_;
+        while (i < jobs_.size() && jobs_[i].key != key) ++i;
+        if (i == jobs_.size()) return false;
+        changed_.wait(lock, [&] { return jobs_[i].done; });
+        out = std::move(jobs_[i].raster);
+        aheadBytes_ -= bytes(jobs_[i]);
+        taken_ = std::max(taken_, i + 1);
+        changed_.notify_all();
+        return true;
+    }
+
+private:
+    static std::size_t bytes(const Job& j) { return static_cast<std::size_t>(j.width) * j.height * 4; }
+
+    void work() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [&] {
+                return stop_ || next_ >= jobs_.size() || next_ <= taken_ || aheadBytes_ + bytes(jobs_[next_]) <= kBytesAhead;
+            });
+            if (stop_ || next_ >= jobs_.size()) return;
+            Job& job = jobs_[next_++];
+            aheadBytes_ += bytes(job);
+            lock.unlock();
+            auto raster = pictures_.raster(job.name, job.width, job.height, false);
+            lock.lock();
+            job.raster = std::move(raster);
+            job.done = true;
+            changed_.notify_all();
+        }
+    }
+
+    PictureLibrary& pictures_;
+    std::vector<Job> jobs_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::size_t next_ = 0, taken_ = 0, aheadBytes_ = 0;
+    bool stop_ = false;
+    std::vector<std::thread> threads_;
+};
+
 struct SdlRenderer::Scratch {
     std::string key;
     std::vector<const void*> textures;  // per item of the list drawn: its slot or label texture
@@ -58,7 +141,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, PictureLibrary& pictures, const
     SDL_assert(renderer_ && "SdlRenderer needs a renderer");
 }
 
-SdlRenderer::~SdlRenderer() = default;  // the atlas frees every texture
+SdlRenderer::~SdlRenderer() = default;  // the atlas frees every texture; no workers outlive a draw
 
 bool SdlRenderer::fontUsable() const { return fonts_->usable(); }
 
@@ -93,10 +176,13 @@ void SdlRenderer::draw(const DrawList& list) {
     // rasterises the frame so far), so uploads between draws would cost a part-frame each.
     std::vector<const void*>& textures = scratch_->textures;
     textures.clear();
+    list_ = &list;
     for (const DrawItem& item : list.items) {
         if (const auto* q = std::get_if<DrawQuad>(&item)) textures.push_back(quadSlot(*q));
         else textures.push_back(textSlot(std::get<DrawText>(item)));
     }
+    ahead_.reset();
+    list_ = nullptr;
     for (std::size_t i = 0; i < list.items.size(); ++i) {
         if (const auto* q = std::get_if<DrawQuad>(&list.items[i]))
             drawQuad(*q, static_cast<const TextureAtlas::Slot*>(textures[i]));
@@ -165,8 +251,8 @@ const TextureAtlas::Slot* SdlRenderer::pictureSlot(const std::string& name, int 
     c.lastUsed = frame_;
     if (!pictures_.has(name)) {
         if (missing_.insert(name).second) logger().error("Renderer: picture '" + name + "' is not in the picture library");
-    } else if (auto raster = pictures_.raster(name, width, height, false)) {
-        // Up at once, and the raster goes with this scope: a loading frame holds one at a time.
+    } else if (auto raster = missingRaster(name, width, height)) {
+        // Up at once, and the raster goes with this scope: a loading frame holds only a few.
         c.slot = atlas_.add(raster->width, raster->height, raster->rgba.data());
         if (!c.slot) logger().error("Renderer: cannot make a texture for '" + name + "': " + SDL_GetError());
         ++stats_.picturesRasterised;
@@ -179,12 +265,53 @@ const TextureAtlas::Slot* SdlRenderer::pictureSlot(const std::string& name, int 
     return stored.slot ? &*stored.slot : nullptr;
 }
 
-const TextureAtlas::Slot* SdlRenderer::quadSlot(const DrawQuad& q) {
-    if (q.picture.empty() || q.tint.a <= 0 || !clipShows(q.clip)) return nullptr;
+// The raster size of the quad's picture; false when the quad shows no picture.
+bool SdlRenderer::pictureSize(const DrawQuad& q, int& width, int& height) const {
+    if (q.picture.empty() || q.tint.a <= 0 || !clipShows(q.clip)) return false;
     const float w = length(q.corners[1] - q.corners[0]);
     const float h = length(q.corners[3] - q.corners[0]);
-    if (w < 0.5f || h < 0.5f) return nullptr;
-    return pictureSlot(q.picture, rasterSize(w), rasterSize(h));
+    if (w < 0.5f || h < 0.5f) return false;
+    width = rasterSize(w);
+    height = rasterSize(h);
+    return true;
+}
+
+std::shared_ptr<const PictureLibrary::Raster> SdlRenderer::missingRaster(const std::string& name, int width, int height) {
+    const std::string key = scratch_->key;  // pictureSlot's, for this picture
+    if (!ahead_ && list_) startRasterAhead(key);
+    std::shared_ptr<const PictureLibrary::Raster> raster;
+    if (ahead_ && ahead_->take(key, raster)) return raster;
+    return pictures_.raster(name, width, height, false);
+}
+
+// At the first picture of a frame that is not a texture yet: the frame's other new pictures, from
+// this one on, go to the workers (nothing to do on a frame that makes one picture or none).
+void SdlRenderer::startRasterAhead(const std::string& firstKey) {
+    const int workers = RasterAhead::workerCount();
+    if (workers <= 0) return;
+    std::vector<RasterAhead::Job> jobs;
+    std::string key;
+    bool reached = false;
+    for (const DrawItem& item : list_->items) {
+        const auto* q = std::get_if<DrawQuad>(&item);
+        int w = 0, h = 0;
+        if (!q || !pictureSize(*q, w, h)) continue;
+        char size[32];
+        std::snprintf(size, sizeof size, "@%dx%d", w, h);
+        key.assign(q->picture);
+        key += size;
+        reached = reached || key == firstKey;
+        if (!reached || pictureCache_.count(key) || !pictures_.has(q->picture)) continue;
+        if (std::any_of(jobs.begin(), jobs.end(), [&](const RasterAhead::Job& j) { return j.key == key; })) continue;
+        jobs.push_back({key, q->picture, w, h, nullptr, false});
+    }
+    if (jobs.size() < 2) return;
+    ahead_ = std::make_unique<RasterAhead>(pictures_, std::move(jobs), workers);
+}
+
+const TextureAtlas::Slot* SdlRenderer::quadSlot(const DrawQuad& q) {
+    int w = 0, h = 0;
+    return pictureSize(q, w, h) ? pictureSlot(q.picture, w, h) : nullptr;
 }
 
 const SdlRenderer::Cached* SdlRenderer::textSlot(const DrawText& t) {
