@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/Registration.h"
+#include "platform/audio/Synth.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
 #include "support/CountingAllocator.h"
@@ -40,10 +41,17 @@ private:
     std::unique_ptr<Engine> engine_;
 };
 
+// The sound library renders what the Intro named on worker threads; the figures start once it is
+// done, so its allocations and cores are not counted as the frames' or the loads'.
+void awaitSounds() {
+    for (const std::string& name : soundLibraryNames()) soundLibraryClip(name);
+}
+
 // One steady frame of a loaded scene (after 5 s of it), no drawing: what the headless game pays.
 void BM_HeadlessFrame(benchmark::State& state, const char* scene) {
     BenchEngine e;
     if (!e->loadSceneNow("Intro") || !e->loadSceneNow(scene)) return state.SkipWithError("the scene does not load");
+    awaitSounds();
     for (int i = 0; i < 300; ++i) e->runFrame(1.f / 60);
     test::AllocationWindow allocs;
     for (auto _ : state) e->runFrame(1.f / 60);
@@ -56,6 +64,7 @@ BENCHMARK_CAPTURE(BM_HeadlessFrame, GamePlay, "GamePlay")->Unit(benchmark::kMicr
 void BM_LoadScene(benchmark::State& state, const char* scene) {
     BenchEngine e;
     if (!e->loadSceneNow("Intro") || !e->loadSceneNow(scene)) return state.SkipWithError("the scene does not load");
+    awaitSounds();
     test::AllocationWindow allocs;
     for (auto _ : state) e->loadSceneNow(scene);
     state.counters["allocs/load"] = static_cast<double>(allocs.count()) / static_cast<double>(state.iterations());

@@ -1,5 +1,6 @@
-// The sound library's render: the whole library as the game asks for it at start-up (all entries at
-// once, spread over threads), and every entry rendered one after the other on one thread.
+// The sound library's render: the whole library wanted, as a scene that names every sound wants it,
+// then every clip taken (the workers and the caller render together), and every entry rendered one
+// after the other on one thread.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -18,7 +19,9 @@ const std::string kLibrary = GH_SOURCE_DIR "/data/sounds/sounds.xml";
 void BM_SoundLibraryAtStartUp(benchmark::State& state) {
     for (auto _ : state) {
         setSoundLibraryFile(kLibrary);  // forgets the clips rendered before
-        for (const std::string& name : soundLibraryNames()) benchmark::DoNotOptimize(soundLibraryClip(name));
+        const std::vector<std::string> names = soundLibraryNames();
+        for (const std::string& name : names) soundLibraryWant(name);
+        for (const std::string& name : names) benchmark::DoNotOptimize(soundLibraryClip(name));
     }
 }
 BENCHMARK(BM_SoundLibraryAtStartUp)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -46,6 +46,8 @@ namespace {
 // was given) from stdin, until a quit or the end of the input.
 int runHeadless(App& app) {
     const AppOptions& o = app.options();
+    // Nothing is heard: a sound is rendered when it is first played, none in the background.
+    setSoundLibraryWorkers(0);
     logger().setEcho(o.logStderr);
     // Answers go to the real stdout; anything else that writes to stdout (a library, a stray print)
     // lands on stderr instead, so the answer stream stays one JSON object a line.

@@ -14,6 +14,7 @@
 
 #include "app/Registration.h"
 #include "gameplay/LevelGenerator.h"
+#include "platform/audio/Synth.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/device/Input.h"
@@ -42,6 +43,9 @@ protected:
         gh::random().seed(4242);
         EXPECT_TRUE(eng_->loadSceneNow("Intro"));  // the progress and sounds that outlive scenes
         frames(1);
+        // The sound library renders what the scene named on worker threads; those allocations are
+        // not a frame's, so the frames are counted once it has finished.
+        for (const std::string& name : soundLibraryNames()) soundLibraryClip(name);
     }
     ~SteadyFrame() override { prefs().reset(); }
 

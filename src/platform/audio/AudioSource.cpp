@@ -45,14 +45,19 @@ bool FieldTraits<AudioClipRef>::fromValue(const Value& v, AudioClipRef& out, con
         out = {n, silentClip(secs)};
         return true;
     }
-    AudioClipPtr c = soundLibraryClip(n);
+    const bool known = soundLibraryWant(n);
     for (const std::string& problem : takeSoundLibraryErrors()) logger().error(problem);
-    if (!c) {
+    if (!known) {
         err = "no sound named '" + n + "'";
         return false;
     }
-    out = {n, c};
+    out = {n, nullptr, true};
     return true;
+}
+
+const AudioClipPtr& AudioClipRef::samples() {
+    if (!clip && library) clip = soundLibraryClip(name);
+    return clip;
 }
 
 void AudioSource::describe(Binder<AudioSource>& b) {
@@ -75,7 +80,7 @@ void AudioSource::Play() {
     if (voice_) m.stop(voice_);
     voice_ = AudioMixer::kNoVoice;
     if (!clip) return;
-    voice_ = m.play(clip.clip, volume * level_, loop, pendingStart_);
+    voice_ = m.play(clip.samples(), volume * level_, loop, pendingStart_);
     pendingStart_ = 0;
 }
 

@@ -15,8 +15,12 @@ namespace gh {
 
 struct AudioClipRef {
     std::string name;
-    AudioClipPtr clip;
-    explicit operator bool() const { return clip != nullptr; }
+    AudioClipPtr clip;     // the samples; for a sound of the library, fetched when it first plays
+    bool library = false;  // `name` is a sound of the library (wanted when the field was read)
+    explicit operator bool() const { return clip != nullptr || library; }
+    // The clip to play: a library sound is taken from the library the first time (rendered at once
+    // if the background render has not reached it yet, so what plays never depends on the timing).
+    const AudioClipPtr& samples();
 };
 
 template <>

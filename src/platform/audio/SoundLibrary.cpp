@@ -15,14 +15,15 @@
 // and its attributes override that.
 
 #include <algorithm>
-#include <atomic>
 #include <charconv>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <thread>
 #include <utility>
@@ -404,36 +405,19 @@ void readTopLevel(SoundXmlReader& reader, const pugi::xml_node& node, std::vecto
         out.push_back({name, reader.readMusic(node, name)});
 }
 
-struct LibraryEntry {
-    SoundDefinition sound;
-    AudioClipPtr clip;  // rendered on first use
-};
+#if defined(__EMSCRIPTEN__) || (defined(GH_SOUND_THREADS) && !GH_SOUND_THREADS)
+constexpr bool kWorkerThreads = false;  // rendered only by soundLibraryStep() and on demand
+#else
+constexpr bool kWorkerThreads = true;
+#endif
+constexpr int kMostWorkers = 8;
 
-struct Library {
-    std::mutex mutex;
-    std::string file = kDefaultLibraryFile;
-    bool loaded = false;
-    std::vector<LibraryEntry> entries;
-    std::vector<std::string> errors;  // not yet taken by the caller
-
-    void loadLocked() {
-        if (loaded) return;
-        loaded = true;
-        entries.clear();
-        std::string shortName = std::filesystem::path(file).filename().string();
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            errors.push_back(shortName + ": cannot read '" + file + "'");
-            return;
-        }
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        for (SoundDefinition& d : parseSoundLibrary(text, shortName, errors)) entries.push_back({std::move(d), nullptr});
-    }
-};
-
-Library& library() {
-    static Library instance;
-    return instance;
+// Nothing waits for the library as a whole any more, so a few workers suffice; the main thread keeps
+// a core of its own where there are several.
+int defaultWorkers() {
+    if (!kWorkerThreads) return 0;
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return std::clamp(cores - 1, 1, 4);
 }
 
 AudioClipPtr render(const SoundDefinition& d) {
@@ -441,45 +425,143 @@ AudioClipPtr render(const SoundDefinition& d) {
     return renderMusic(d.name, std::get<MusicPattern>(d.definition), kLibraryRate);
 }
 
-int voiceCount(const SoundParams& p) {
-    int n = 1;
-    for (const SoundParams& layer : p.layers) n += voiceCount(layer);
-    return n;
+ClipRender startRender(const SoundDefinition& d) {
+    if (const auto* sound = std::get_if<SoundParams>(&d.definition)) return ClipRender(d.name, *sound, kLibraryRate);
+    return ClipRender(d.name, std::get<MusicPattern>(d.definition), kLibraryRate);
 }
 
-// Rough cost of rendering an entry: seconds of sound times voices playing at once.
-double renderCost(const SoundDefinition& d) {
-    if (const auto* sound = std::get_if<SoundParams>(&d.definition)) return sound->totalLength() * voiceCount(*sound);
-    const MusicPattern& m = std::get<MusicPattern>(d.definition);
-    double perStep = 0;
-    for (const MusicTrack& t : m.tracks) perStep += voiceCount(t.instrument);
-    return m.patternSteps() * m.stepSeconds() * perStep;
-}
+struct LibraryEntry {
+    SoundDefinition sound;
+    AudioClipPtr clip;                  // once rendered; never changes afterwards
+    std::optional<ClipRender> partial;  // begun by soundLibraryStep(), finished by whoever comes next
+    bool claimed = false;               // a thread is rendering it outside the lock
+    bool wanted = false;                // in Library::need
+};
 
-// Renders every entry without a clip. The whole library is wanted at start-up (a scene names every
-// sound), so the entries are spread over worker threads, the costliest first, instead of being
-// rendered one by one as they are asked for.
-void renderMissing(std::vector<LibraryEntry>& entries) {
-    std::vector<LibraryEntry*> unrendered;
-    for (LibraryEntry& e : entries)
-        if (!e.clip) unrendered.push_back(&e);
-    if (unrendered.empty()) return;
-    std::vector<double> cost;
-    for (const LibraryEntry* e : unrendered) cost.push_back(renderCost(e->sound));
-    std::vector<std::size_t> order(unrendered.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return cost[a] > cost[b]; });
+// Entries are rendered in the order they are asked for (a scene names its sounds while it loads, so
+// the first scene's come first), then the rest in file order: by worker threads in the background,
+// or, without threads, in budgeted steps on the thread that calls soundLibraryStep(). A clip needed
+// before its turn is rendered at once by the thread that needs it.
+struct Library {
+    std::mutex mutex;
+    std::condition_variable rendered;
+    std::string file = kDefaultLibraryFile;
+    bool loaded = false;
+    std::vector<LibraryEntry> entries;  // not resized while a worker runs
+    std::vector<std::size_t> need;      // indices of entries, in the order they were asked for
+    std::vector<std::string> errors;    // not yet taken by the caller
+    int workers = defaultWorkers();
+    std::vector<std::thread> threads;
+    bool started = false;  // workers were started for these entries
+    bool stopping = false;
 
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t i; (i = next.fetch_add(1)) < order.size();) unrendered[order[i]]->clip = render(unrendered[order[i]]->sound);
-    };
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t workers = std::min<std::size_t>({cores, unrendered.size(), 8});
-    std::vector<std::future<void>> running;
-    for (std::size_t w = 1; w < workers; ++w) running.push_back(std::async(std::launch::async, work));
-    work();
-    for (auto& f : running) f.get();
+    ~Library() {
+        std::unique_lock lock(mutex);
+        stopWorkers(lock);
+    }
+
+    void loadLocked() {
+        if (loaded) return;
+        loaded = true;
+        entries.clear();
+        need.clear();
+        started = false;
+        std::string shortName = std::filesystem::path(file).filename().string();
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            errors.push_back(shortName + ": cannot read '" + file + "'");
+            return;
+        }
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (SoundDefinition& d : parseSoundLibrary(text, shortName, errors)) entries.push_back({std::move(d), {}, {}, false, false});
+    }
+
+    LibraryEntry* find(std::string_view name) {
+        for (LibraryEntry& e : entries)
+            if (e.sound.name == name) return &e;
+        return nullptr;
+    }
+
+    LibraryEntry* nextToRender() {
+        for (std::size_t i : need)
+            if (!entries[i].clip && !entries[i].claimed) return &entries[i];
+        for (LibraryEntry& e : entries)
+            if (!e.clip && !e.claimed) return &e;
+        return nullptr;
+    }
+
+    bool anyUnrendered() const {
+        return std::any_of(entries.begin(), entries.end(), [](const LibraryEntry& e) { return !e.clip; });
+    }
+
+    // Renders an unclaimed entry without holding the lock (other entries go on meanwhile).
+    void renderClaimed(LibraryEntry& e, std::unique_lock<std::mutex>& lock) {
+        e.claimed = true;
+        std::optional<ClipRender> partial = std::exchange(e.partial, std::nullopt);
+        lock.unlock();
+        AudioClipPtr clip = partial ? partial->finish() : render(e.sound);
+        lock.lock();
+        e.clip = std::move(clip);
+        e.claimed = false;
+        rendered.notify_all();
+    }
+
+    AudioClipPtr clipNow(LibraryEntry& e, std::unique_lock<std::mutex>& lock) {
+        while (!e.clip) {
+            if (e.claimed) rendered.wait(lock);  // a worker has it: it is the quickest way
+            else renderClaimed(e, lock);
+        }
+        return e.clip;
+    }
+
+    void startWorkers() {
+        if (started || workers <= 0) return;
+        started = true;
+        const auto left = static_cast<int>(
+            std::count_if(entries.begin(), entries.end(), [](const LibraryEntry& e) { return !e.clip; }));
+        for (int w = 0; w < std::min(workers, left); ++w) threads.emplace_back([this] { work(); });
+    }
+
+    void work() {
+        std::unique_lock lock(mutex);
+        while (!stopping) {
+            LibraryEntry* e = nextToRender();
+            if (!e) return;
+            renderClaimed(*e, lock);
+        }
+    }
+
+    // Waits for the entry each worker is on; the entries they did not reach stay unrendered.
+    void stopWorkers(std::unique_lock<std::mutex>& lock) {
+        stopping = true;
+        std::vector<std::thread> running = std::exchange(threads, {});
+        lock.unlock();
+        for (std::thread& t : running) t.join();
+        lock.lock();
+        stopping = false;
+        started = false;
+    }
+
+    // One budgeted turn of rendering on the calling thread; true while entries are left.
+    bool step(double budgetSeconds) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(std::max(0.0, budgetSeconds));
+        do {
+            LibraryEntry* e = nextToRender();
+            if (!e) return false;
+            if (!e->partial) e->partial.emplace(startRender(e->sound));
+            if (!e->partial->step()) {
+                e->clip = e->partial->finish();
+                e->partial.reset();
+                rendered.notify_all();
+            }
+        } while (std::chrono::steady_clock::now() < deadline);
+        return anyUnrendered();
+    }
+};
+
+Library& library() {
+    static Library instance;
+    return instance;
 }
 
 }  // namespace
@@ -513,22 +595,58 @@ std::vector<SoundDefinition> parseSoundLibrary(const std::string& xmlText, const
 
 void setSoundLibraryFile(std::string path) {
     Library& lib = library();
-    std::lock_guard lock(lib.mutex);
+    std::unique_lock lock(lib.mutex);
+    lib.stopWorkers(lock);
     lib.file = std::move(path);
     lib.loaded = false;
     lib.entries.clear();
+    lib.need.clear();
+}
+
+void setSoundLibraryWorkers(int workers) {
+    Library& lib = library();
+    std::unique_lock lock(lib.mutex);
+    lib.stopWorkers(lock);
+    lib.workers = workers < 0 ? defaultWorkers() : kWorkerThreads ? std::min(workers, kMostWorkers) : 0;
+    if (!lib.need.empty()) lib.startWorkers();
+}
+
+bool soundLibraryWant(const std::string& name) {
+    Library& lib = library();
+    std::lock_guard lock(lib.mutex);
+    lib.loadLocked();
+    LibraryEntry* e = lib.find(name);
+    if (!e) return false;
+    if (!e->wanted) {
+        e->wanted = true;
+        lib.need.push_back(static_cast<std::size_t>(e - lib.entries.data()));
+    }
+    lib.startWorkers();
+    return true;
+}
+
+bool soundLibraryReady(const std::string& name) {
+    Library& lib = library();
+    std::lock_guard lock(lib.mutex);
+    lib.loadLocked();
+    const LibraryEntry* e = lib.find(name);
+    return e && e->clip;
+}
+
+bool soundLibraryStep(double budgetSeconds) {
+    Library& lib = library();
+    std::lock_guard lock(lib.mutex);
+    lib.loadLocked();
+    if (lib.workers > 0) return lib.anyUnrendered();  // the workers have them
+    return lib.step(budgetSeconds);
 }
 
 AudioClipPtr soundLibraryClip(const std::string& name) {
     Library& lib = library();
-    std::lock_guard lock(lib.mutex);
+    std::unique_lock lock(lib.mutex);
     lib.loadLocked();
-    for (LibraryEntry& entry : lib.entries) {
-        if (entry.sound.name != name) continue;
-        if (!entry.clip) renderMissing(lib.entries);
-        return entry.clip;
-    }
-    return nullptr;
+    LibraryEntry* e = lib.find(name);
+    return e ? lib.clipNow(*e, lock) : nullptr;
 }
 
 std::vector<std::string> soundLibraryNames() {

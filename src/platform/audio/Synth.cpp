@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -368,36 +369,115 @@ int heldSteps(const MusicTrack& track, int step, int total) {
     return held;
 }
 
-void renderTrack(const MusicTrack& track, const MusicPattern& m, int rate, Sink& sink, VoiceCache& cache) {
-    if (track.notes.empty()) return;
+// The note on one step of a track, added to the sink (nothing on a rest or hold).
+void renderNote(const MusicTrack& track, const MusicPattern& m, int step, int rate, Sink& sink, VoiceCache& cache) {
     const int total = m.patternSteps();
     const double stepSec = m.stepSeconds();
     const double swing = clampFinite(m.swing, 0.0, 0.5, 0.0) * stepSec;
-    for (int step = 0; step < total; ++step) {
-        const int note = track.notes[static_cast<std::size_t>(step) % track.notes.size()];
-        if (note < 0 || note > 127) continue;
-        SoundParams voice = track.instrument;
-        if (track.gate > 0) {
-            const double length = heldSteps(track, step, total) * stepSec * std::min(track.gate, 1.0);
-            forEachVoice(voice, [length](SoundParams& v) { v.length = length; });
-        }
-        const double at = step * stepSec + (step % 2 == 1 ? swing : 0.0);
-        renderTree(voice, rate, note - 69, 1.0, static_cast<std::size_t>(std::llround(at * rate)), sink, cache);
+    const int note = track.notes[static_cast<std::size_t>(step) % track.notes.size()];
+    if (note < 0 || note > 127) return;
+    SoundParams voice = track.instrument;
+    if (track.gate > 0) {
+        const double length = heldSteps(track, step, total) * stepSec * std::min(track.gate, 1.0);
+        forEachVoice(voice, [length](SoundParams& v) { v.length = length; });
     }
+    const double at = step * stepSec + (step % 2 == 1 ? swing : 0.0);
+    renderTree(voice, rate, note - 69, 1.0, static_cast<std::size_t>(std::llround(at * rate)), sink, cache);
+}
+
+void renderTrack(const MusicTrack& track, const MusicPattern& m, int rate, Sink& sink, VoiceCache& cache) {
+    if (track.notes.empty()) return;
+    const int total = m.patternSteps();
+    for (int step = 0; step < total; ++step) renderNote(track, m, step, rate, sink, cache);
+}
+
+std::shared_ptr<AudioClip> newMusicClip(const std::string& name, const MusicPattern& m, int sampleRate) {
+    auto clip = newClip(name, sampleRate);
+    const int total = std::min(m.patternSteps(), 4096);
+    clip->samples.assign(static_cast<std::size_t>(std::llround(total * m.stepSeconds() * sampleRate)), 0.f);
+    return clip;
 }
 
 }  // namespace
 
 AudioClipPtr renderMusic(const std::string& name, const MusicPattern& m, int sampleRate) {
     sampleRate = std::clamp(sampleRate, 8000, 192000);
-    auto clip = newClip(name, sampleRate);
-    const int total = std::min(m.patternSteps(), 4096);
-    clip->samples.assign(static_cast<std::size_t>(std::llround(total * m.stepSeconds() * sampleRate)), 0.f);
+    auto clip = newMusicClip(name, m, sampleRate);
     Sink sink{clip->samples, m.loop};
     VoiceCache cache;
     for (const MusicTrack& track : m.tracks) renderTrack(track, m, sampleRate, sink, cache);
     limitPeak(clip->samples, clampFinite(m.volume, 0.0, 1.0, 1.0));
     return clip;
+}
+
+// A tune's pieces are its notes, track by track and step by step as renderMusic() adds them, then
+// the peak limit; an effect is one piece (the longest takes about a millisecond).
+struct ClipRender::State {
+    std::shared_ptr<AudioClip> clip;
+    std::optional<SoundParams> sound;
+    std::optional<MusicPattern> music;
+    VoiceCache cache;
+    std::size_t track = 0;
+    int step = 0;
+    bool done = false;
+
+    // The next step of the tune that sounds, moving past empty tracks; false at the end.
+    bool findNote() {
+        const int total = music->patternSteps();
+        while (track < music->tracks.size() && (music->tracks[track].notes.empty() || step >= total)) {
+            ++track;
+            step = 0;
+        }
+        return track < music->tracks.size();
+    }
+};
+
+ClipRender::ClipRender(const std::string& name, const SoundParams& sound, int sampleRate)
+    : state_(std::make_unique<State>()) {
+    sampleRate = std::clamp(sampleRate, 8000, 192000);
+    state_->clip = newClip(name, sampleRate);
+    state_->sound = sound;
+}
+
+ClipRender::ClipRender(const std::string& name, const MusicPattern& music, int sampleRate)
+    : state_(std::make_unique<State>()) {
+    sampleRate = std::clamp(sampleRate, 8000, 192000);
+    state_->clip = newMusicClip(name, music, sampleRate);
+    state_->music = music;
+}
+
+ClipRender::~ClipRender() = default;
+ClipRender::ClipRender(ClipRender&&) noexcept = default;
+ClipRender& ClipRender::operator=(ClipRender&&) noexcept = default;
+
+bool ClipRender::done() const { return state_->done; }
+
+bool ClipRender::step() {
+    State& s = *state_;
+    if (s.done) return false;
+    AudioClip& clip = *s.clip;
+    if (s.sound) {
+        clip.samples.assign(static_cast<std::size_t>(std::llround(s.sound->totalLength() * clip.sampleRate)), 0.f);
+        Sink sink{clip.samples, false};
+        renderTree(*s.sound, clip.sampleRate, 0.0, 1.0, 0, sink, s.cache);
+        limitPeak(clip.samples, 1.0);
+        s.done = true;
+        return false;
+    }
+    Sink sink{clip.samples, s.music->loop};
+    if (s.findNote()) {
+        renderNote(s.music->tracks[s.track], *s.music, s.step++, clip.sampleRate, sink, s.cache);
+        return true;
+    }
+    limitPeak(clip.samples, clampFinite(s.music->volume, 0.0, 1.0, 1.0));
+    s.done = true;
+    return false;
+}
+
+AudioClipPtr ClipRender::finish() {
+    while (step()) {
+    }
+    return state_->clip;
 }
 
 std::optional<int> noteFromName(std::string_view name) {

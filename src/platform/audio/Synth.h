@@ -6,6 +6,7 @@
 // Rendering is deterministic (noise comes from a seeded generator), never produces NaN, and keeps the
 // peak at or below 1 (a sound that would exceed it is scaled down as a whole).
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -107,6 +108,28 @@ struct MusicPattern {
 // Renders the pattern; see MusicPattern::loop for the length of the clip.
 AudioClipPtr renderMusic(const std::string& name, const MusicPattern& m, int sampleRate = 44100);
 
+// A clip rendered a piece at a time, for a caller that must not block for the whole of it (a frame
+// on a thread without workers): the samples are those of renderSound() / renderMusic(), bit for bit.
+// A tune's pieces are its notes (each a fraction of a millisecond to a few), an effect is one piece.
+class ClipRender {
+public:
+    ClipRender(const std::string& name, const SoundParams& sound, int sampleRate = 44100);
+    ClipRender(const std::string& name, const MusicPattern& music, int sampleRate = 44100);
+    ~ClipRender();
+    ClipRender(ClipRender&&) noexcept;
+    ClipRender& operator=(ClipRender&&) noexcept;
+
+    // Renders the next piece; false when that completed the clip (a further call does nothing).
+    bool step();
+    bool done() const;
+    // Renders what is left and gives the clip; the render is spent afterwards.
+    AudioClipPtr finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
 // MIDI note from a name: C4 = 60, A4 = 69; sharps '#', flats 'b'; octaves -1..9.
 std::optional<int> noteFromName(std::string_view name);
 
@@ -136,12 +159,29 @@ std::vector<SoundDefinition> parseSoundLibrary(const std::string& xmlText, const
                                                std::vector<std::string>& errors);
 
 // The game's sound library: every <sound> and <music> of one data file, rendered at 44100 Hz and
-// cached for the life of the process. The first request for a clip renders the whole library at once,
-// spread over worker threads (a scene asks for every sound while it loads). Thread-safe.
+// cached for the life of the process. Nothing waits for the library as a whole: entries are rendered
+// in the order they are wanted (a scene wants its sounds while it loads), then the rest in file
+// order, by worker threads in the background, or, in a build without threads (the browser's), only
+// in the budgeted steps of soundLibraryStep(). A clip asked for before its turn is rendered at once
+// by the caller; every clip has the samples of renderSound() / renderMusic(). Thread-safe.
 //
 // The file is data/sounds/sounds.xml of the data directory built in, unless set before first use.
 void setSoundLibraryFile(std::string path);
-// The clip of `name`, or nullptr when the file has no such entry (the caller logs it).
+// Worker threads for the background render (default: one fewer than the cores, 1..4; always 0 in a
+// build without threads); negative: that default. 0: entries are rendered only by soundLibraryStep()
+// and on demand.
+void setSoundLibraryWorkers(int workers);
+// Puts `name` in the queue of sounds wanted soon and starts the background render; false when the
+// file has no such entry. Renders nothing on the calling thread.
+bool soundLibraryWant(const std::string& name);
+// Whether the clip of `name` is rendered (then soundLibraryClip() returns it at once).
+bool soundLibraryReady(const std::string& name);
+// Without workers: renders the next entries in order on the calling thread for about `budgetSeconds`
+// (one piece at least; a piece is one note of a tune or one effect). With workers it renders nothing.
+// True while some entry is not rendered yet.
+bool soundLibraryStep(double budgetSeconds);
+// The clip of `name`, rendered now if it is not yet, or nullptr when the file has no such entry (the
+// caller logs it).
 AudioClipPtr soundLibraryClip(const std::string& name);
 // Every entry name, in file order.
 std::vector<std::string> soundLibraryNames();

@@ -1,7 +1,12 @@
 // The curl client: one worker thread per request. When the client goes away the running transfers
 // are cancelled (curl's progress callback, called about once a second and on every chunk) and
 // joined, so quitting the game does not wait out a hanging server's time-out.
+//
+// libcurl, and the two dozen libraries it brings (TLS, Kerberos, LDAP, SSH, HTTP/2, ...), are loaded
+// by the first request, on its worker thread, instead of by every start of the game before its
+// first frame. Without libcurl a request ends with an error, as one that found no server does.
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <atomic>
 #include <mutex>
@@ -12,6 +17,44 @@
 namespace gh {
 
 namespace {
+
+constexpr const char* kCurlLibrary = "libcurl.so.4";
+
+// The part of libcurl's interface the client uses, looked up once the library is loaded.
+struct CurlApi {
+    CURLcode (*globalInit)(long) = nullptr;
+    CURL* (*easyInit)() = nullptr;
+    CURLcode (*easySetopt)(CURL*, CURLoption, ...) = nullptr;
+    CURLcode (*easyPerform)(CURL*) = nullptr;
+    CURLcode (*easyGetinfo)(CURL*, CURLINFO, ...) = nullptr;
+    void (*easyCleanup)(CURL*) = nullptr;
+    const char* (*easyStrerror)(CURLcode) = nullptr;
+};
+
+template <class F>
+bool lookUp(void* library, const char* name, F& out) {
+    out = reinterpret_cast<F>(dlsym(library, name));
+    return out != nullptr;
+}
+
+// Loaded and initialised on first use (the static's initialisation runs once, whichever thread
+// comes first); null when the library or one of its functions is missing.
+const CurlApi* curlApi() {
+    static const CurlApi* api = []() -> const CurlApi* {
+        void* library = dlopen(kCurlLibrary, RTLD_NOW | RTLD_LOCAL);
+        if (!library) return nullptr;
+        static CurlApi a;
+        const bool found = lookUp(library, "curl_global_init", a.globalInit) && lookUp(library, "curl_easy_init", a.easyInit) &&
+                           lookUp(library, "curl_easy_setopt", a.easySetopt) &&
+                           lookUp(library, "curl_easy_perform", a.easyPerform) &&
+                           lookUp(library, "curl_easy_getinfo", a.easyGetinfo) &&
+                           lookUp(library, "curl_easy_cleanup", a.easyCleanup) &&
+                           lookUp(library, "curl_easy_strerror", a.easyStrerror);
+        if (!found || a.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) return nullptr;
+        return &a;
+    }();
+    return api;
+}
 
 struct Sink {
     std::string body;
@@ -36,7 +79,13 @@ int keepGoing(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }
 
 void perform(const std::shared_ptr<WebRequest>& request, WebLimits limits, std::shared_ptr<std::atomic<bool>> stop) {
-    CURL* curl = curl_easy_init();
+    const CurlApi* api = curlApi();
+    if (!api) {
+        request->finish(std::string("cannot load ") + kCurlLibrary, {}, 0);
+        return;
+    }
+    const auto curl_easy_setopt = api->easySetopt;
+    CURL* curl = api->easyInit();
     if (!curl) {
         request->finish("cannot start a request", {}, 0);
         return;
@@ -61,10 +110,10 @@ void perform(const std::shared_ptr<WebRequest>& request, WebLimits limits, std::
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &keepGoing);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, stop.get());
-    const CURLcode code = curl_easy_perform(curl);
+    const CURLcode code = api->easyPerform(curl);
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(curl);
+    api->easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    api->easyCleanup(curl);
 
     std::string error;
     if (sink.overflow || code == CURLE_FILESIZE_EXCEEDED)
@@ -74,7 +123,7 @@ void perform(const std::shared_ptr<WebRequest>& request, WebLimits limits, std::
     else if (code == CURLE_OPERATION_TIMEDOUT)
         error = "timed out";
     else if (code != CURLE_OK)
-        error = curlError[0] ? curlError : curl_easy_strerror(code);
+        error = curlError[0] ? curlError : api->easyStrerror(code);
     else if (status >= 400)
         error = "HTTP " + std::to_string(status);
     if (!error.empty()) sink.body.clear();
@@ -83,10 +132,7 @@ void perform(const std::shared_ptr<WebRequest>& request, WebLimits limits, std::
 
 class CurlWebClient final : public WebClient {
 public:
-    CurlWebClient() {
-        static std::once_flag once;
-        std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    }
+    CurlWebClient() = default;
     ~CurlWebClient() override {
         stop_->store(true);
         for (auto& t : workers_)

@@ -248,7 +248,8 @@ void PictureLibrary::removePictures(std::string_view prefix) {
         it = pictures.erase(it);
 }
 
-std::shared_ptr<const PictureLibrary::Raster> PictureLibrary::raster(std::string_view name, int width, int height) {
+std::shared_ptr<const PictureLibrary::Raster> PictureLibrary::raster(std::string_view name, int width, int height,
+                                                                    bool keep) {
     State& s = *state_;
     auto it = s.pictures.find(name);
     if (it == s.pictures.end()) return nullptr;
@@ -277,6 +278,7 @@ std::shared_ptr<const PictureLibrary::Raster> PictureLibrary::raster(std::string
     }
     std::lock_guard lock(s.mutex);
     ++(fromDisk ? s.stats.fromDisk : s.stats.rasterised);
+    if (!keep) return r;
     auto [pos, inserted] = s.rasters.emplace(key, std::move(r));
     return pos->second;
 }

@@ -81,7 +81,9 @@ public:
     // name, a bad size or an SVG librsvg cannot draw (the reason is added to lastErrors()). The raster
     // is shared with every other caller asking for the same picture text at the same size; it stays
     // valid as long as the caller holds it, even after releaseRasters() or another open().
-    std::shared_ptr<const Raster> raster(std::string_view name, int width, int height);
+    // With `keep` false a raster not already held is handed out without being held in memory (still
+    // written to the disk cache): for a caller that turns it into a texture at once and lets it go.
+    std::shared_ptr<const Raster> raster(std::string_view name, int width, int height, bool keep = true);
 
     // The disk cache holds at most this many bytes: after each write the least recently used files
     // go, and a raster larger than the whole limit is not written at all. Kept across open().

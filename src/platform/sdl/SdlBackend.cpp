@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <thread>
 
 #include "platform/audio/Audio.h"
+#include "platform/audio/Synth.h"
 #include "platform/device/Device.h"
 #include "platform/scene/Engine.h"
 #include "platform/device/Input.h"
@@ -25,6 +27,8 @@ namespace {
 constexpr int kAudioRate = 44100;
 constexpr int kAudioFrames = 1024;  // about 23 ms per device buffer
 constexpr double kCapInterval = 1.0 / 60;
+constexpr double kSoundStepBudget = 0.004;  // seconds of a frame for the sound library, at most
+constexpr double kLeastSoundStep = 0.002;   // and at least, when the frame has no time left
 
 std::optional<Key> keyFor(SDL_Keycode k) {
     static constexpr Key kLetters[26] = {Key::A, Key::B, Key::C, Key::D, Key::E, Key::F, Key::G, Key::H, Key::I,
@@ -297,6 +301,9 @@ bool SdlBackend::frame() {
     presentPending_ = false;
     engine_->runFrame(dt);
     if (presentPending_) SDL_RenderPresent(sdlRenderer_);
+    // Without sound workers the library renders in what is left of the frame; under vsync nothing is
+    // left to wait, so it gets the least budget then.
+    soundLibraryStep(std::clamp(pacer_.waitAfterFrame(now()) / 2, kLeastSoundStep, kSoundStepBudget));
     if (const double wait = pacer_.waitAfterFrame(now()); wait > 0)
         std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     return !quit_;

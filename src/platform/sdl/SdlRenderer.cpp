@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -45,8 +48,89 @@ bool verticalLower(TextAlign a) { return a == TextAlign::LowerLeft || a == TextA
 
 }  // namespace
 
+// Rasters a frame needs that are not textures yet, drawn by worker threads ahead of the uploads. A
+// scene's first frame asks for dozens of pictures and librsvg takes milliseconds each; the uploads
+// take them in the frame's order, so the atlas fills exactly as it would one by one. Workers keep
+// at most kBytesAhead of rasters waiting, so a loading frame still holds only a few at once.
+class SdlRenderer::RasterAhead {
+public:
+    static constexpr std::size_t kBytesAhead = 16u << 20;
+
+    struct Job {
+        std::string key, name;
+        int width = 0, height = 0;
+        std::shared_ptr<const PictureLibrary::Raster> raster;
+        bool done = false;
+    };
+
+    static int workerCount() {
+#ifdef __EMSCRIPTEN__
+        return 0;
+#else
+        return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 5u)) - 1;
+#endif
+    }
+
+    RasterAhead(PictureLibrary& pictures, std::vector<Job> jobs, int workers)
+        : pictures_(pictures), jobs_(std::move(jobs)) {
+        for (int w = 0; w < workers; ++w) threads_.emplace_back([this] { work(); });
+    }
+    ~RasterAhead() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        for (std::thread& t : threads_) t.join();
+    }
+
+    // The raster of `key` if it is one of the jobs (waiting for it); false when it is not.
+    bool take(const std::string& key, std::shared_ptr<const PictureLibrary::Raster>& out) {
+        std::unique_lock lock(mutex_);
+        std::size_t i = taken_;
+        while (i < jobs_.size() && jobs_[i].key != key) ++i;
+        if (i == jobs_.size()) return false;
+        changed_.wait(lock, [&] { return jobs_[i].done; });
+        out = std::move(jobs_[i].raster);
+        aheadBytes_ -= bytes(jobs_[i]);
+        taken_ = std::max(taken_, i + 1);
+        changed_.notify_all();
+        return true;
+    }
+
+private:
+    static std::size_t bytes(const Job& j) { return static_cast<std::size_t>(j.width) * j.height * 4; }
+
+    void work() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [&] {
+                return stop_ || next_ >= jobs_.size() || next_ <= taken_ || aheadBytes_ + bytes(jobs_[next_]) <= kBytesAhead;
+            });
+            if (stop_ || next_ >= jobs_.size()) return;
+            Job& job = jobs_[next_++];
+            aheadBytes_ += bytes(job);
+            lock.unlock();
+            auto raster = pictures_.raster(job.name, job.width, job.height, false);
+            lock.lock();
+            job.raster = std::move(raster);
+            job.done = true;
+            changed_.notify_all();
+        }
+    }
+
+    PictureLibrary& pictures_;
+    std::vector<Job> jobs_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::size_t next_ = 0, taken_ = 0, aheadBytes_ = 0;
+    bool stop_ = false;
+    std::vector<std::thread> threads_;
+};
+
 struct SdlRenderer::Scratch {
     std::string key;
+    std::vector<const void*> textures;  // per item of the list drawn: its slot or label texture
     std::vector<QuadPoint> shape;
     std::vector<SDL_Vertex> vertices;
 };
@@ -57,7 +141,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, PictureLibrary& pictures, const
     SDL_assert(renderer_ && "SdlRenderer needs a renderer");
 }
 
-SdlRenderer::~SdlRenderer() = default;  // the atlas frees every texture
+SdlRenderer::~SdlRenderer() = default;  // the atlas frees every texture; no workers outlive a draw
 
 bool SdlRenderer::fontUsable() const { return fonts_->usable(); }
 
@@ -87,14 +171,28 @@ void SdlRenderer::draw(const DrawList& list) {
     SDL_RenderClear(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
+    // Every texture the frame needs is found, or made, before anything is drawn. An upload into a
+    // texture that queued draws use makes the driver carry those draws out first (a software GL
+    // rasterises the frame so far), so uploads between draws would cost a part-frame each.
+    std::vector<const void*>& textures = scratch_->textures;
+    textures.clear();
+    list_ = &list;
     for (const DrawItem& item : list.items) {
-        if (const auto* q = std::get_if<DrawQuad>(&item)) drawQuad(*q);
-        else drawText(std::get<DrawText>(item));
+        if (const auto* q = std::get_if<DrawQuad>(&item)) textures.push_back(quadSlot(*q));
+        else textures.push_back(textSlot(std::get<DrawText>(item)));
+    }
+    ahead_.reset();
+    list_ = nullptr;
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+        if (const auto* q = std::get_if<DrawQuad>(&list.items[i]))
+            drawQuad(*q, static_cast<const TextureAtlas::Slot*>(textures[i]));
+        else
+            drawText(std::get<DrawText>(list.items[i]), static_cast<const Cached*>(textures[i]));
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     clipOn_ = false;
 
-    // The library's copies are no longer needed once they are textures.
+    // Whatever other callers left in the library's memory is not needed once it is a texture.
     if (stats_.picturesRasterised > 0) pictures_.releaseRasters();
     evictUnused();
     stats_.pictureTextures = static_cast<int>(pictureCache_.size());
@@ -102,6 +200,24 @@ void SdlRenderer::draw(const DrawList& list) {
     stats_.atlasPages = atlas_.pageCount();
     stats_.ownTextures = atlas_.ownTextureCount();
 }
+
+namespace {
+
+// The clip in SDL's pixels; nothing when it leaves no pixel to draw.
+std::optional<SDL_Rect> clipRect(const PixelRect& c, int height) {
+    if (emptyRect(c)) return std::nullopt;
+    SDL_Rect r;
+    r.x = static_cast<int>(std::lround(c.x0));
+    r.y = static_cast<int>(std::lround(height - c.y1));
+    r.w = static_cast<int>(std::lround(c.x1)) - r.x;
+    r.h = static_cast<int>(std::lround(height - c.y0)) - r.y;
+    if (r.w <= 0 || r.h <= 0) return std::nullopt;
+    return r;
+}
+
+}  // namespace
+
+bool SdlRenderer::clipShows(const std::optional<PixelRect>& clip) const { return !clip || clipRect(*clip, height_); }
 
 bool SdlRenderer::applyClip(const std::optional<PixelRect>& clip) {
     if (!clip) {
@@ -112,13 +228,9 @@ bool SdlRenderer::applyClip(const std::optional<PixelRect>& clip) {
     if (emptyRect(*clip)) return false;
     const PixelRect& c = *clip;
     if (clipOn_ && c.x0 == clip_.x0 && c.y0 == clip_.y0 && c.x1 == clip_.x1 && c.y1 == clip_.y1) return true;
-    SDL_Rect r;
-    r.x = static_cast<int>(std::lround(c.x0));
-    r.y = static_cast<int>(std::lround(height_ - c.y1));
-    r.w = static_cast<int>(std::lround(c.x1)) - r.x;
-    r.h = static_cast<int>(std::lround(height_ - c.y0)) - r.y;
-    if (r.w <= 0 || r.h <= 0) return false;
-    SDL_RenderSetClipRect(renderer_, &r);
+    const std::optional<SDL_Rect> r = clipRect(c, height_);
+    if (!r) return false;
+    SDL_RenderSetClipRect(renderer_, &*r);
     clipOn_ = true;
     clip_ = c;
     return true;
@@ -139,7 +251,8 @@ const TextureAtlas::Slot* SdlRenderer::pictureSlot(const std::string& name, int 
     c.lastUsed = frame_;
     if (!pictures_.has(name)) {
         if (missing_.insert(name).second) logger().error("Renderer: picture '" + name + "' is not in the picture library");
-    } else if (auto raster = pictures_.raster(name, width, height)) {
+    } else if (auto raster = missingRaster(name, width, height)) {
+        // Up at once, and the raster goes with this scope: a loading frame holds only a few.
         c.slot = atlas_.add(raster->width, raster->height, raster->rgba.data());
         if (!c.slot) logger().error("Renderer: cannot make a texture for '" + name + "': " + SDL_GetError());
         ++stats_.picturesRasterised;
@@ -152,17 +265,67 @@ const TextureAtlas::Slot* SdlRenderer::pictureSlot(const std::string& name, int 
     return stored.slot ? &*stored.slot : nullptr;
 }
 
-void SdlRenderer::drawQuad(const DrawQuad& q) {
+// The raster size of the quad's picture; false when the quad shows no picture.
+bool SdlRenderer::pictureSize(const DrawQuad& q, int& width, int& height) const {
+    if (q.picture.empty() || q.tint.a <= 0 || !clipShows(q.clip)) return false;
+    const float w = length(q.corners[1] - q.corners[0]);
+    const float h = length(q.corners[3] - q.corners[0]);
+    if (w < 0.5f || h < 0.5f) return false;
+    width = rasterSize(w);
+    height = rasterSize(h);
+    return true;
+}
+
+std::shared_ptr<const PictureLibrary::Raster> SdlRenderer::missingRaster(const std::string& name, int width, int height) {
+    const std::string key = scratch_->key;  // pictureSlot's, for this picture
+    if (!ahead_ && list_) startRasterAhead(key);
+    std::shared_ptr<const PictureLibrary::Raster> raster;
+    if (ahead_ && ahead_->take(key, raster)) return raster;
+    return pictures_.raster(name, width, height, false);
+}
+
+// At the first picture of a frame that is not a texture yet: the frame's other new pictures, from
+// this one on, go to the workers (nothing to do on a frame that makes one picture or none).
+void SdlRenderer::startRasterAhead(const std::string& firstKey) {
+    const int workers = RasterAhead::workerCount();
+    if (workers <= 0) return;
+    std::vector<RasterAhead::Job> jobs;
+    std::string key;
+    bool reached = false;
+    for (const DrawItem& item : list_->items) {
+        const auto* q = std::get_if<DrawQuad>(&item);
+        int w = 0, h = 0;
+        if (!q || !pictureSize(*q, w, h)) continue;
+        char size[32];
+        std::snprintf(size, sizeof size, "@%dx%d", w, h);
+        key.assign(q->picture);
+        key += size;
+        reached = reached || key == firstKey;
+        if (!reached || pictureCache_.count(key) || !pictures_.has(q->picture)) continue;
+        if (std::any_of(jobs.begin(), jobs.end(), [&](const RasterAhead::Job& j) { return j.key == key; })) continue;
+        jobs.push_back({key, q->picture, w, h, nullptr, false});
+    }
+    if (jobs.size() < 2) return;
+    ahead_ = std::make_unique<RasterAhead>(pictures_, std::move(jobs), workers);
+}
+
+const TextureAtlas::Slot* SdlRenderer::quadSlot(const DrawQuad& q) {
+    int w = 0, h = 0;
+    return pictureSize(q, w, h) ? pictureSlot(q.picture, w, h) : nullptr;
+}
+
+const SdlRenderer::Cached* SdlRenderer::textSlot(const DrawText& t) {
+    if (t.color.a <= 0 || t.markup.empty() || !fonts_->usable() || !clipShows(t.clip)) return nullptr;
+    return &textTexture(t, markupScale_);
+}
+
+// `slot`: the quad's picture from quadSlot(), null for a plain fill or a picture that cannot be drawn.
+void SdlRenderer::drawQuad(const DrawQuad& q, const TextureAtlas::Slot* slot) {
     if (q.tint.a <= 0 || !applyClip(q.clip)) return;
     const float w = length(q.corners[1] - q.corners[0]);
     const float h = length(q.corners[3] - q.corners[0]);
     if (w < 0.5f || h < 0.5f) return;
-
-    const TextureAtlas::Slot* slot = nullptr;
-    if (!q.picture.empty()) {
-        slot = pictureSlot(q.picture, rasterSize(w), rasterSize(h));
-        if (!slot) return;
-    }
+    if (!q.picture.empty() && !slot) return;
     SDL_Texture* tex = slot ? slot->texture : nullptr;
     const SDL_Color tint = sdlColor(q.tint);
     const bool whole = q.fill == FillMethod::None || q.fillAmount >= 1.f;
@@ -238,9 +401,10 @@ const SdlRenderer::Cached& SdlRenderer::textTexture(const DrawText& t, float mar
     return textCache_.emplace(key, c).first->second;
 }
 
-void SdlRenderer::drawText(const DrawText& t) {
-    if (t.color.a <= 0 || t.markup.empty() || !fonts_->usable() || !applyClip(t.clip)) return;
-    const Cached& c = textTexture(t, markupScale_);
+// `cached`: the label's texture from textSlot(), null when it is not drawn.
+void SdlRenderer::drawText(const DrawText& t, const Cached* cached) {
+    if (!cached || !applyClip(t.clip)) return;
+    const Cached& c = *cached;
     if (!c.slot) return;
     const TextureAtlas::Slot& slot = *c.slot;
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/pictures/Pictures.h"
 #include "platform/ui/DrawList.h"
 #include "platform/sdl/TextureAtlas.h"
 
@@ -26,7 +27,6 @@ struct SDL_Texture;
 
 namespace gh {
 
-class PictureLibrary;
 class FontLibrary;
 class TextPainter;
 
@@ -69,8 +69,15 @@ private:
         std::uint64_t lastUsed = 0;
     };
 
-    void drawQuad(const DrawQuad& q);
-    void drawText(const DrawText& t);
+    class RasterAhead;
+    bool pictureSize(const DrawQuad& q, int& width, int& height) const;
+    std::shared_ptr<const PictureLibrary::Raster> missingRaster(const std::string& name, int width, int height);
+    void startRasterAhead(const std::string& firstKey);
+    const TextureAtlas::Slot* quadSlot(const DrawQuad& q);
+    const Cached* textSlot(const DrawText& t);
+    void drawQuad(const DrawQuad& q, const TextureAtlas::Slot* slot);
+    void drawText(const DrawText& t, const Cached* cached);
+    bool clipShows(const std::optional<PixelRect>& clip) const;
     bool applyClip(const std::optional<PixelRect>& clip);
     const TextureAtlas::Slot* pictureSlot(const std::string& name, int width, int height);
     const Cached& textTexture(const DrawText& t, float markupScale);
@@ -93,6 +100,8 @@ private:
     // Kept between quads and frames so that drawing a frame allocates nothing once its caches are warm.
     struct Scratch;
     std::unique_ptr<Scratch> scratch_;
+    const DrawList* list_ = nullptr;       // while draw() makes the frame's textures
+    std::unique_ptr<RasterAhead> ahead_;  // the frame's new pictures being rasterised, if several
 };
 
 }  // namespace gh
