@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <random>
@@ -300,7 +301,14 @@ TEST_F(MadePacks, TheDesktopRasterisesWhatAPackWouldEnlargeOrDrewFromOtherText) 
 TEST_F(MadePacks, ADamagedPackIsToldWithFileLineAndNameAndTheGameGoesOn) {
     // The 2x pack loses its page: what it would draw is rasterised instead, and the fault is told;
     // the 1x pack still works.
-    fs::remove(dir_.packs() / "2x" / "page-0.png");
+    std::ifstream in(dir_.packs() / "2x" / "pack.xml");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> readErrors;
+    const PackManifest m2 = pictures::readPackManifest(text, "pack.xml", readErrors);
+    const PackEntry& badge = *std::find_if(m2.pictures.begin(), m2.pictures.end(),
+                                           [](const PackEntry& e) { return e.name == "ui/badge"; });
+    const PackPage& badgePage = m2.pages[static_cast<std::size_t>(badge.page)];
+    fs::remove(dir_.packs() / "2x" / badgePage.file);
     dir_.write(dir_.packs() / "0.5x" / "pack.xml", "<pack format=\"1\" scale=\"0.5\">\n<page file=\"p.png\" width=\"9\" height=\"9\"/>\n"
                                                   "<picture name=\"ui/gone\" page=\"3\" x=\"0\" y=\"0\" width=\"1\" height=\"1\" natural=\"2x2\" hash=\"0000000000000000\"/>\n</pack>\n");
     PictureLibrary lib;
@@ -314,8 +322,10 @@ TEST_F(MadePacks, ADamagedPackIsToldWithFileLineAndNameAndTheGameGoesOn) {
     EXPECT_TRUE(lib.raster("ui/badge", 200, 140));  // needs the 2x pack
     const std::string errors = joined(lib.lastErrors());
     const std::string manifest2 = (dir_.packs() / "2x" / "pack.xml").string();
-    EXPECT_NE(errors.find(manifest2 + ":"), std::string::npos) << errors;
-    EXPECT_NE(errors.find(": ui/badge: page 'page-0.png' (line 3): cannot be read"), std::string::npos) << errors;
+    EXPECT_NE(errors.find(manifest2 + ":" + std::to_string(badge.line) + ": ui/badge: page '" + badgePage.file +
+                          "' (line " + std::to_string(badgePage.line) + "): cannot be read"),
+              std::string::npos)
+        << errors;
     EXPECT_TRUE(lib.raster("ui/badge", 120, 80));  // the 1x pack
     EXPECT_EQ(lib.stats().rasterised, 1);
     EXPECT_EQ(lib.stats().fromPack, 1);

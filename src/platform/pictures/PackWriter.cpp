@@ -49,19 +49,12 @@ void rasteriseAll(PictureLibrary& library, std::vector<Item>& items, int jobs) {
     for (auto& t : threads) t.join();
 }
 
-// Places the items on pages (each at most pageSize, or one larger picture alone); fills the
-// manifest's pages and pictures (the pages' sizes trimmed to what they use).
-void placeAll(const std::vector<Item>& items, int pageSize, PackManifest& m) {
-    std::vector<stbrp_rect> left;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (!items[i].raster) continue;
-        stbrp_rect r{};
-        r.id = static_cast<int>(i);
-        r.w = items[i].size.width + kPadding;
-        r.h = items[i].size.height + kPadding;
-        left.push_back(r);
-    }
-    std::vector<stbrp_node> nodes(static_cast<std::size_t>(pageSize));
+std::string familyOf(const std::string& name) { return name.substr(0, name.find('/')); }
+
+// Places the rectangles of one family of pictures on new pages (each at most pageSize, or one
+// larger picture alone), the pages trimmed to what they use.
+void placeFamily(const std::vector<Item>& items, std::vector<stbrp_rect> left, int pageSize, PackManifest& m) {
+    std::vector<stbrp_node> nodes;
     while (!left.empty()) {
         const int page = static_cast<int>(m.pages.size());
         const int side = std::max({pageSize, left.front().w, left.front().h});
@@ -96,6 +89,23 @@ void placeAll(const std::vector<Item>& items, int pageSize, PackManifest& m) {
         m.pages.push_back(pg);
         std::erase_if(left, [&](const stbrp_rect& r) { return std::find(placed.begin(), placed.end(), r.id) != placed.end(); });
     }
+}
+
+// Places every drawn item. Each family (the first part of the name: ui, world1, customers, ...) has
+// pages of its own, so a scene that shows a few families decodes few pages.
+void placeAll(const std::vector<Item>& items, int pageSize, PackManifest& m) {
+    std::vector<std::pair<std::string, std::vector<stbrp_rect>>> families;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!items[i].raster) continue;
+        stbrp_rect r{};
+        r.id = static_cast<int>(i);
+        r.w = items[i].size.width + kPadding;
+        r.h = items[i].size.height + kPadding;
+        const std::string family = familyOf(items[i].name);
+        if (families.empty() || families.back().first != family) families.push_back({family, {}});  // items are sorted
+        families.back().second.push_back(r);
+    }
+    for (auto& [family, rects] : families) placeFamily(items, std::move(rects), pageSize, m);
     std::sort(m.pictures.begin(), m.pictures.end(), [](const PackEntry& a, const PackEntry& b) { return a.name < b.name; });
 }
 

@@ -87,17 +87,45 @@ std::shared_ptr<Raster> resampleRaster(const Raster& src, int width, int height)
 
 // ---- the packs ----------------------------------------------------------------------------
 
+// Decoded pages kept at once: a first frame asks for pictures of many pages, and a 2x page is up to
+// 16 MiB (a background alone, 32 MiB). The pages used longest ago go first.
+constexpr std::size_t kPageBudgetBytes = 96u << 20;
+
 struct PicturePacks::State {
     std::vector<Pack> packs;  // smallest scale first
-    mutable std::mutex mutex;  // pages and their failures
+    mutable std::mutex mutex;  // pages, their failures and their use
+    std::vector<std::pair<Pack*, std::size_t>> decoded;  // least recently used first
+    std::size_t decodedBytes = 0;
+
+    void used(Pack& pack, std::size_t index);
+    void keepWithinBudget();
 
     std::shared_ptr<const Raster> page(Pack& pack, int index, std::string& error);
 };
 
+void PicturePacks::State::used(Pack& pack, std::size_t index) {
+    auto it = std::find(decoded.begin(), decoded.end(), std::make_pair(&pack, index));
+    if (it != decoded.end()) decoded.erase(it);
+    decoded.emplace_back(&pack, index);
+}
+
+void PicturePacks::State::keepWithinBudget() {
+    // The page just decoded (the last) stays even when it alone is over the budget.
+    while (decodedBytes > kPageBudgetBytes && decoded.size() > 1) {
+        auto [pack, index] = decoded.front();
+        decoded.erase(decoded.begin());
+        decodedBytes -= pack->pages[index]->rgba.size();
+        pack->pages[index] = nullptr;
+    }
+}
+
 std::shared_ptr<const Raster> PicturePacks::State::page(Pack& pack, int index, std::string& error) {
     const auto i = static_cast<std::size_t>(index);
     std::lock_guard lock(mutex);
-    if (pack.pages[i]) return pack.pages[i];
+    if (pack.pages[i]) {
+        used(pack, i);
+        return pack.pages[i];
+    }
     const PackPage& p = pack.manifest.pages[i];
     const std::string where = "page '" + p.file + "' (line " + std::to_string(p.line) + "): ";
     if (pack.pageFailed[i]) {
@@ -130,6 +158,9 @@ std::shared_ptr<const Raster> PicturePacks::State::page(Pack& pack, int index, s
     stbi_image_free(pixels);
     pack.pageFailed[i] = false;
     pack.pages[i] = r;
+    decodedBytes += r->rgba.size();
+    used(pack, i);
+    keepWithinBudget();
     return r;
 }
 
@@ -238,6 +269,8 @@ std::shared_ptr<Raster> PicturePacks::raster(std::string_view name, int width, i
 void PicturePacks::releasePages() {
     std::lock_guard lock(state_->mutex);
     for (Pack& p : state_->packs) std::fill(p.pages.begin(), p.pages.end(), nullptr);
+    state_->decoded.clear();
+    state_->decodedBytes = 0;
 }
 
 }  // namespace gh::pictures

@@ -2,7 +2,7 @@
 // PicturePacks: the pictures of every pack below one folder, drawn at any size from the pack whose
 // scale fits best. A pack is a folder holding pack.xml (PackManifest.h) and its PNG atlas pages; the
 // tool tools/art_packs makes them. Pages are decoded when a picture on them is first asked for and
-// kept until releasePages(). Errors (a bad manifest line, a page that cannot be read, a picture no
+// kept until releasePages(), at most about 96 MiB of them (the least recently used go first). Errors (a bad manifest line, a page that cannot be read, a picture no
 // pack has) are returned as "file:line: name: what" lines; the caller keeps them with its own.
 //
 // Thread safety: raster() and releasePages() may be called from any thread; open() must not race
