@@ -62,9 +62,6 @@ std::filesystem::path resolveCacheDir(const CacheDirInputs& in) {
 std::filesystem::path packDirForThisRun(const std::filesystem::path& dataDir) {
     std::error_code ec;
     if (std::filesystem::is_directory(dataDir / "art-packs", ec)) return dataDir / "art-packs";
-#ifdef GH_DEFAULT_PACK_DIR
-    if (std::filesystem::is_directory(GH_DEFAULT_PACK_DIR, ec)) return GH_DEFAULT_PACK_DIR;
-#endif
     return {};
 }
 

@@ -151,15 +151,17 @@ TEST(PackManifest, AFileThatIsNoPackGivesNothingAndOneError) {
 
 // ---- choosing a pack ---------------------------------------------------------------------------
 
-TEST(PackChoice, TheSmallestPackAtOrAboveTheNeededScaleElseTheLargest) {
+TEST(PackChoice, TheSmallestPackLargeEnoughElseTheLargest) {
     struct Case {
         std::vector<double> scales;
         double needed;
         int expected;
     };
     const std::vector<Case> cases = {
-        {{0.5, 1, 2}, 0.2, 0}, {{0.5, 1, 2}, 0.5, 0}, {{0.5, 1, 2}, 0.51, 1}, {{0.5, 1, 2}, 1.0, 1},
-        {{0.5, 1, 2}, 1.01, 2}, {{0.5, 1, 2}, 2.0, 2}, {{0.5, 1, 2}, 3.5, 2},
+        // Large enough: enlarged by at most a quarter (0.5 serves up to 0.625, 1 up to 1.25).
+        {{0.5, 1, 2}, 0.2, 0}, {{0.5, 1, 2}, 0.5, 0}, {{0.5, 1, 2}, 0.625, 0}, {{0.5, 1, 2}, 0.63, 1},
+        {{0.5, 1, 2}, 1.0, 1}, {{0.5, 1, 2}, 1.25, 1}, {{0.5, 1, 2}, 1.26, 2}, {{0.5, 1, 2}, 2.5, 2},
+        {{0.5, 1, 2}, 3.5, 2},  // none is: the largest
         {{2, 0.5, 1}, 0.7, 2}, {{2, 0.5, 1}, 9, 0}, {{1}, 0.1, 0}, {{1}, 4, 0}, {{}, 1, -1},
     };
     for (const Case& c : cases) {
@@ -262,9 +264,9 @@ TEST_F(MadePacks, EveryPictureAndEveryDerivedPictureIsInEveryPack) {
 TEST_F(MadePacks, APictureFromAPackMatchesTheRasteriserAtTheSameSize) {
     PictureLibrary packed;
     openFromPacks(packed);
-    // The natural size (the 1x pack as it is), a size between packs (2x scaled down) and the 1x pack
-    // scaled down to half.
-    const std::vector<std::pair<int, int>> sizes = {{120, 80}, {180, 120}, {60, 40}};
+    // The natural size (the 1x pack as it is), a size between packs (2x scaled down), the 1x pack
+    // scaled down to half and the 1x pack enlarged a little.
+    const std::vector<std::pair<int, int>> sizes = {{120, 80}, {180, 120}, {60, 40}, {140, 94}};
     for (const char* name : {"ui/badge", "d/red"}) {
         const PictureSize natural = *source_.naturalSize(name);
         for (auto [w, h] : sizes) {
@@ -280,7 +282,7 @@ TEST_F(MadePacks, APictureFromAPackMatchesTheRasteriserAtTheSameSize) {
         }
     }
     const auto stats = packed.stats();
-    EXPECT_EQ(stats.fromPack, 6);
+    EXPECT_EQ(stats.fromPack, 8);
     EXPECT_EQ(stats.rasterised, 0);
     // The natural size comes out of the 1x pack unchanged: the PNG round trip is lossless.
     EXPECT_EQ(difference(*packed.raster("ui/badge", 120, 80), *source_.raster("ui/badge", 120, 80)).largest, 0);

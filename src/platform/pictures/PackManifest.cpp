@@ -16,11 +16,21 @@ namespace gh::pictures {
 
 namespace {
 
-int lineOf(const std::string& text, std::ptrdiff_t offset) {
-    if (offset < 0) return 0;
-    const auto end = text.begin() + std::min<std::ptrdiff_t>(offset, static_cast<std::ptrdiff_t>(text.size()));
-    return 1 + static_cast<int>(std::count(text.begin(), end, '\n'));
-}
+// Line numbers of offsets into a text, by a binary search over its line breaks.
+class LineIndex {
+public:
+    explicit LineIndex(const std::string& text) {
+        for (std::size_t i = 0; i < text.size(); ++i)
+            if (text[i] == '\n') breaks_.push_back(static_cast<std::ptrdiff_t>(i));
+    }
+    int lineOf(std::ptrdiff_t offset) const {
+        if (offset < 0) return 0;
+        return 1 + static_cast<int>(std::lower_bound(breaks_.begin(), breaks_.end(), offset) - breaks_.begin());
+    }
+
+private:
+    std::vector<std::ptrdiff_t> breaks_;
+};
 
 // A whole number attribute in [lo, hi]; nothing when missing or not one.
 std::optional<int> intAttr(pugi::xml_node n, const char* name, int lo, int hi) {
@@ -51,18 +61,21 @@ constexpr int kMaxSide = 16384;
 class Reader {
 public:
     Reader(const std::string& text, const std::string& file, std::vector<std::string>& errors)
-        : text_(text), file_(file), errors_(errors) {}
+        : text_(text), lines_(text), file_(file), errors_(errors) {}
 
     PackManifest read();
 
 private:
     void error(pugi::xml_node n, const std::string& name, const std::string& what) {
-        errors_.push_back(file_ + ":" + std::to_string(lineOf(text_, n.offset_debug())) + ": " + name + ": " + what);
+        errors_.push_back(file_ + ":" + std::to_string(lineOf(n.offset_debug())) + ": " + name + ": " + what);
     }
     void readPage(pugi::xml_node n, PackManifest& m);
     void readPicture(pugi::xml_node n, PackManifest& m, std::set<std::string>& seen);
 
+    int lineOf(std::ptrdiff_t offset) const { return lines_.lineOf(offset); }
+
     const std::string& text_;
+    LineIndex lines_;
     const std::string& file_;
     std::vector<std::string>& errors_;
 };
@@ -72,12 +85,12 @@ PackManifest Reader::read() {
     pugi::xml_document doc;
     pugi::xml_parse_result parsed = doc.load_buffer(text_.data(), text_.size());
     if (!parsed) {
-        errors_.push_back(file_ + ":" + std::to_string(lineOf(text_, parsed.offset)) + ": " + parsed.description());
+        errors_.push_back(file_ + ":" + std::to_string(lineOf(parsed.offset)) + ": " + parsed.description());
         return m;
     }
     pugi::xml_node root = doc.child("pack");
     if (!root || doc.first_child() != root) {
-        errors_.push_back(file_ + ":" + std::to_string(lineOf(text_, doc.first_child().offset_debug())) +
+        errors_.push_back(file_ + ":" + std::to_string(lineOf(doc.first_child().offset_debug())) +
                           ": root element must be <pack>");
         return m;
     }
@@ -105,7 +118,7 @@ PackManifest Reader::read() {
 void Reader::readPage(pugi::xml_node n, PackManifest& m) {
     PackPage p;
     p.file = n.attribute("file").value();
-    p.line = lineOf(text_, n.offset_debug());
+    p.line = lineOf(n.offset_debug());
     const std::string label = p.file.empty() ? std::string("page ") + std::to_string(m.pages.size()) : p.file;
     // A page file is a plain name in the pack's own folder.
     const bool plain = !p.file.empty() && p.file.find('/') == std::string::npos &&
@@ -124,7 +137,7 @@ void Reader::readPage(pugi::xml_node n, PackManifest& m) {
 void Reader::readPicture(pugi::xml_node n, PackManifest& m, std::set<std::string>& seen) {
     PackEntry e;
     e.name = n.attribute("name").value();
-    e.line = lineOf(text_, n.offset_debug());
+    e.line = lineOf(n.offset_debug());
     if (!svg::validName(e.name)) {
         error(n, e.name.empty() ? "picture" : e.name, "not a valid picture name");
         return;

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <thread>
 
@@ -49,7 +50,7 @@ void rasteriseAll(PictureLibrary& library, std::vector<Item>& items, int jobs) {
     for (auto& t : threads) t.join();
 }
 
-std::string familyOf(const std::string& name) { return name.substr(0, name.find('/')); }
+std::string familyOf(const std::string& name) { return name.substr(0, name.rfind('/')); }
 
 // Places the rectangles of one family of pictures on new pages (each at most pageSize, or one
 // larger picture alone), the pages trimmed to what they use.
@@ -91,8 +92,8 @@ void placeFamily(const std::vector<Item>& items, std::vector<stbrp_rect> left, i
     }
 }
 
-// Places every drawn item. Each family (the first part of the name: ui, world1, customers, ...) has
-// pages of its own, so a scene that shows a few families decodes few pages.
+// Places every drawn item. Each family (the pictures of one folder: ui, world1, customers/look07, ...)
+// has pages of its own, so a scene that shows a few families decodes few pages.
 void placeAll(const std::vector<Item>& items, int pageSize, PackManifest& m) {
     std::vector<std::pair<std::string, std::vector<stbrp_rect>>> families;
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -120,32 +121,46 @@ bool writeFile(const std::filesystem::path& file, const std::string& bytes) {
     return static_cast<bool>(out);
 }
 
-// Composes and writes every page; false (with errors) when a file cannot be written.
-bool writePages(const std::vector<Item>& items, const PackManifest& m, const std::filesystem::path& dir,
+// Composes, encodes and writes one page; false (with an error) when it cannot be written.
+bool writePage(const std::map<std::string, const Item*, std::less<>>& byName,
+               const PackManifest& m, std::size_t p, const std::filesystem::path& dir, std::string& error) {
+    const PackPage& pg = m.pages[p];
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(pg.width) * pg.height * 4, 0);
+    for (const PackEntry& e : m.pictures) {
+        if (e.page != static_cast<int>(p)) continue;
+        const Raster& r = *byName.find(e.name)->second->raster;
+        for (int y = 0; y < e.height; ++y)
+            std::memcpy(pixels.data() + (static_cast<std::size_t>(e.y + y) * pg.width + e.x) * 4,
+                        r.rgba.data() + static_cast<std::size_t>(y) * r.width * 4, static_cast<std::size_t>(r.width) * 4);
+    }
+    std::string png;
+    const bool encoded = stbi_write_png_to_func(appendBytes, &png, pg.width, pg.height, 4, pixels.data(), pg.width * 4) != 0;
+    if (encoded && writeFile(dir / pg.file, png)) return true;
+    error = (dir / pg.file).string() + ": cannot be written";
+    return false;
+}
+
+// Writes every page on `jobs` threads (encoding a PNG is most of a pack's time); false (with errors)
+// when a file cannot be written.
+bool writePages(const std::vector<Item>& items, const PackManifest& m, const std::filesystem::path& dir, int jobs,
                 std::vector<std::string>& errors) {
-    std::vector<const Item*> byName;
-    for (const Item& it : items) byName.push_back(&it);
-    auto itemOf = [&](const std::string& name) {
-        return *std::find_if(byName.begin(), byName.end(), [&](const Item* it) { return it->name == name; });
+    std::map<std::string, const Item*, std::less<>> byName;
+    for (const Item& it : items) byName.emplace(it.name, &it);
+    std::vector<std::string> pageErrors(m.pages.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t p = next++; p < m.pages.size(); p = next++) writePage(byName, m, p, dir, pageErrors[p]);
     };
+    std::vector<std::thread> threads;
+    for (int t = 1; t < jobs; ++t) threads.emplace_back(work);
+    work();
+    for (auto& t : threads) t.join();
     bool ok = true;
-    for (std::size_t p = 0; p < m.pages.size(); ++p) {
-        const PackPage& pg = m.pages[p];
-        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(pg.width) * pg.height * 4, 0);
-        for (const PackEntry& e : m.pictures) {
-            if (e.page != static_cast<int>(p)) continue;
-            const Raster& r = *itemOf(e.name)->raster;
-            for (int y = 0; y < e.height; ++y)
-                std::memcpy(pixels.data() + (static_cast<std::size_t>(e.y + y) * pg.width + e.x) * 4,
-                            r.rgba.data() + static_cast<std::size_t>(y) * r.width * 4, static_cast<std::size_t>(r.width) * 4);
-        }
-        std::string png;
-        const bool encoded = stbi_write_png_to_func(appendBytes, &png, pg.width, pg.height, 4, pixels.data(), pg.width * 4) != 0;
-        if (!encoded || !writeFile(dir / pg.file, png)) {
-            errors.push_back((dir / pg.file).string() + ": cannot be written");
+    for (auto& e : pageErrors)
+        if (!e.empty()) {
+            errors.push_back(std::move(e));
             ok = false;
         }
-    }
     return ok;
 }
 
@@ -208,7 +223,7 @@ bool writePacks(PictureLibrary& library, const std::filesystem::path& outDir, co
         std::error_code ec;
         std::filesystem::create_directories(dir, ec);
         clearPackFolder(dir);
-        ok = writePages(items, m, dir, errors) && ok;
+        ok = writePages(items, m, dir, std::max(1, options.jobs), errors) && ok;
         if (!writeFile(dir / kPackManifestFile, writePackManifest(m))) {
             errors.push_back((dir / kPackManifestFile).string() + ": cannot be written");
             ok = false;

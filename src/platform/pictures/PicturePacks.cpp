@@ -52,7 +52,7 @@ int choosePackScale(const std::vector<double>& scales, double needed) {
             continue;
         }
         const double b = scales[static_cast<std::size_t>(best)];
-        const bool sFits = s >= needed, bFits = b >= needed;
+        const bool sFits = s * kPackEnlargeSlack >= needed, bFits = b * kPackEnlargeSlack >= needed;
         if (sFits != bFits) {
             if (sFits) best = i;
         } else if (sFits ? s < b : s > b) {
@@ -79,9 +79,12 @@ std::shared_ptr<Raster> resampleRaster(const Raster& src, int width, int height)
     out->rgba.resize(static_cast<std::size_t>(width) * height * 4);
     // Colour is weighted by alpha (channel 3), in the stored (sRGB-encoded) values as the rasteriser
     // blends; edges clamp, and every picture has a transparent margin.
+    // Smaller: the box filter (each source pixel counted by the share of it under the target pixel;
+    // a quarter of the work of the default kernel and no ringing at the outline). Larger: bilinear.
+    const bool smaller = width <= src.width && height <= src.height;
     stbir_resize_uint8_generic(src.rgba.data(), src.width, src.height, src.width * 4, out->rgba.data(), width, height,
-                               width * 4, 4, 3, 0, STBIR_EDGE_CLAMP, STBIR_FILTER_DEFAULT, STBIR_COLORSPACE_LINEAR,
-                               nullptr);
+                               width * 4, 4, 3, 0, STBIR_EDGE_CLAMP, smaller ? STBIR_FILTER_BOX : STBIR_FILTER_TRIANGLE,
+                               STBIR_COLORSPACE_LINEAR, nullptr);
     return out;
 }
 

@@ -20,8 +20,13 @@
 
 namespace gh::pictures {
 
-// The index of the scale to draw from when `needed` is wanted: the smallest at or above it, else the
-// largest. -1 for no scales.
+// A pack counts as large enough for a size when enlarging it to that size takes at most this factor.
+// Renderers ask for rasters a little larger than they show them (the SDL renderer rounds each side up
+// to a step, by less than a quarter), so such a pack still has a pixel for every pixel on the screen.
+inline constexpr double kPackEnlargeSlack = 1.25;
+
+// The index of the scale to draw from when `needed` is wanted: the smallest one large enough
+// (scale * kPackEnlargeSlack >= needed), else the largest. -1 for no scales.
 int choosePackScale(const std::vector<double>& scales, double needed);
 
 // The scale a picture of natural size `natural` is needed at when it is drawn at width x height.

@@ -166,7 +166,8 @@ bool PictureLibrary::State::packFits(std::string_view name, const Picture& p, in
     const auto choice = packs.choose(name, w, h);
     if (!choice) return false;
 #if GH_SVG_RASTER
-    return p.packOnly || (choice->scale >= choice->needed && choice->textHash == svg::fnv1a(p.text));
+    return p.packOnly || (choice->scale * pictures::kPackEnlargeSlack >= choice->needed &&
+                          choice->textHash == svg::fnv1a(p.text));
 #else
     (void)p;
     return true;

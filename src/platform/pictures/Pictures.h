@@ -73,10 +73,10 @@ public:
     // Reads the picture packs below packDir (PicturePacks.h; made by tools/art_packs). Call after
     // open(). Pictures the art directory lacks become pictures of the library with their natural size
     // from the pack (and no SVG text). raster() then draws from the pack whose scale fits best (the
-    // smallest at or above the needed scale, else the largest), scaled to the asked size:
+    // smallest large enough, PicturePacks.h, else the largest), scaled to the asked size:
     //   - in a build without the SVG rasteriser, always;
-    //   - with it, when no cache file holds the raster, the pack's scale is at or above the needed
-    //     one (never enlarged) and the pack drew the picture from the same SVG text; such rasters
+    //   - with it, when no cache file holds the raster, the pack is large enough (enlarged by at
+    //     most kPackEnlargeSlack) and drew the picture from the same SVG text; such rasters
     //     are not written to the disk cache (the pack is as quick to read), and a picture whose
     //     pack page cannot be read is rasterised instead (the fault is in lastErrors()).
     // Returns true when every pack was read without error (lastErrors() says what went wrong).
