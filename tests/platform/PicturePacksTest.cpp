@@ -2,6 +2,7 @@
 #include "platform/pictures/PackWriter.h"
 #include "platform/pictures/PicturePacks.h"
 #include "platform/pictures/Pictures.h"
+#include "platform/pictures/Resample.h"
 #include "platform/pictures/SvgRaster.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,54 @@ TEST(PackChoice, TheSmallestPackLargeEnoughElseTheLargest) {
     // The needed scale is that of the axis stretched most.
     EXPECT_DOUBLE_EQ(pictures::neededScale({200, 100}, 100, 100), 1.0);
     EXPECT_DOUBLE_EQ(pictures::neededScale({200, 100}, 300, 100), 1.5);
+}
+
+// ---- scaling ----------------------------------------------------------------------------------
+
+std::vector<std::uint8_t> pixels(int w, int h, std::initializer_list<std::uint32_t> rgbaRows) {
+    std::vector<std::uint8_t> out;
+    for (std::uint32_t v : rgbaRows)
+        for (int i = 3; i >= 0; --i) out.push_back(static_cast<std::uint8_t>(v >> (i * 8)));
+    EXPECT_EQ(out.size(), static_cast<std::size_t>(w) * h * 4);
+    return out;
+}
+std::uint32_t at(const std::vector<std::uint8_t>& px, int w, int x, int y) {
+    const std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+TEST(Resample, ShrinksByAreaEnlargesBilinearAndNeverBleedsTransparentColour) {
+    struct Case {
+        const char* what;
+        int w, h;
+        std::vector<std::uint8_t> src;
+        int toW, toH;
+        std::vector<std::pair<std::pair<int, int>, std::uint32_t>> expected;  // (x, y) -> RRGGBBAA
+    };
+    const std::vector<Case> cases = {
+        {"half of a 2x2 of two colours is their mean", 2, 2, pixels(2, 2, {0xff0000ff, 0x0000ffff, 0xff0000ff, 0x0000ffff}),
+         1, 1, {{{0, 0}, 0x800080ff}}},
+        {"a transparent neighbour's colour does not show", 2, 1, pixels(2, 1, {0xff0000ff, 0x00ff0000}), 1, 1,
+         {{{0, 0}, 0xff000080}}},
+        {"half-transparent stays its colour", 4, 1, pixels(4, 1, {0x20406080, 0x20406080, 0x20406080, 0x20406080}), 3, 1,
+         {{{0, 0}, 0x20406080}, {{1, 0}, 0x20406080}, {{2, 0}, 0x20406080}}},
+        {"a third of a pixel counts a third", 3, 1, pixels(3, 1, {0x000000ff, 0xffffffff, 0xffffffff}), 2, 1,
+         {{{0, 0}, 0x555555ff}, {{1, 0}, 0xffffffff}}},
+        {"enlarging keeps the ends and blends between", 2, 1, pixels(2, 1, {0x000000ff, 0xffffffff}), 4, 1,
+         {{{0, 0}, 0x000000ff}, {{1, 0}, 0x404040ff}, {{2, 0}, 0xbfbfbfff}, {{3, 0}, 0xffffffff}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto out = pictures::resampleRgba(c.src.data(), c.w, c.h, static_cast<std::size_t>(c.w) * 4, c.toW, c.toH);
+        ASSERT_EQ(out.size(), static_cast<std::size_t>(c.toW) * c.toH * 4);
+        for (const auto& [xy, rgba] : c.expected) {
+            const std::uint32_t got = at(out, c.toW, xy.first, xy.second);
+            for (int ch = 0; ch < 4; ++ch) {  // within one level per channel
+                const int g = static_cast<int>((got >> (24 - 8 * ch)) & 0xff), e = static_cast<int>((rgba >> (24 - 8 * ch)) & 0xff);
+                EXPECT_LE(std::abs(g - e), 1) << std::hex << "at " << xy.first << "," << xy.second << ": " << got << " not " << rgba;
+            }
+        }
+    }
 }
 
 // ---- packs made and drawn from ------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "platform/pictures/PicturePacks.h"
 
 #include "platform/pictures/PackManifest.h"
+#include "platform/pictures/Resample.h"
 
 #include <algorithm>
 #include <cassert>
@@ -8,15 +9,12 @@
 #include <fstream>
 #include <map>
 
-// stb's image reader and resizer are header-only and compile for every target, the browser's too.
+// stb's image reader is header-only and compiles for every target, the browser's too.
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
 #include <stb_image.h>
-#define STB_IMAGE_RESIZE_IMPLEMENTATION
-#define STB_IMAGE_RESIZE_STATIC
-#include <stb_image_resize.h>
 
 namespace gh::pictures {
 
@@ -76,15 +74,7 @@ std::shared_ptr<Raster> resampleRaster(const Raster& src, int width, int height)
         out->rgba = src.rgba;
         return out;
     }
-    out->rgba.resize(static_cast<std::size_t>(width) * height * 4);
-    // Colour is weighted by alpha (channel 3), in the stored (sRGB-encoded) values as the rasteriser
-    // blends; edges clamp, and every picture has a transparent margin.
-    // Smaller: the box filter (each source pixel counted by the share of it under the target pixel;
-    // a quarter of the work of the default kernel and no ringing at the outline). Larger: bilinear.
-    const bool smaller = width <= src.width && height <= src.height;
-    stbir_resize_uint8_generic(src.rgba.data(), src.width, src.height, src.width * 4, out->rgba.data(), width, height,
-                               width * 4, 4, 3, 0, STBIR_EDGE_CLAMP, smaller ? STBIR_FILTER_BOX : STBIR_FILTER_TRIANGLE,
-                               STBIR_COLORSPACE_LINEAR, nullptr);
+    out->rgba = resampleRgba(src.rgba.data(), src.width, src.height, static_cast<std::size_t>(src.width) * 4, width, height);
     return out;
 }
 
@@ -257,16 +247,20 @@ std::shared_ptr<Raster> PicturePacks::raster(std::string_view name, int width, i
         error = pack.manifestFile + ":" + std::to_string(e.line) + ": " + e.name + ": " + why;
         return nullptr;
     }
-    Raster cut;
-    cut.width = e.width;
-    cut.height = e.height;
-    cut.rgba.resize(static_cast<std::size_t>(e.width) * e.height * 4);
-    for (int y = 0; y < e.height; ++y) {
-        const std::uint8_t* from = page->rgba.data() + (static_cast<std::size_t>(e.y + y) * page->width + e.x) * 4;
-        std::memcpy(cut.rgba.data() + static_cast<std::size_t>(y) * e.width * 4, from, static_cast<std::size_t>(e.width) * 4);
+    const std::uint8_t* corner = page->rgba.data() + (static_cast<std::size_t>(e.y) * page->width + e.x) * 4;
+    const std::size_t stride = static_cast<std::size_t>(page->width) * 4;
+    auto out = std::make_shared<Raster>();
+    out->width = width;
+    out->height = height;
+    if (e.width == width && e.height == height) {
+        out->rgba.resize(static_cast<std::size_t>(width) * height * 4);
+        for (int y = 0; y < height; ++y)
+            std::memcpy(out->rgba.data() + static_cast<std::size_t>(y) * width * 4, corner + y * stride,
+                        static_cast<std::size_t>(width) * 4);
+    } else {
+        out->rgba = resampleRgba(corner, e.width, e.height, stride, width, height);
     }
-    if (cut.width == width && cut.height == height) return std::make_shared<Raster>(std::move(cut));
-    return resampleRaster(cut, width, height);
+    return out;
 }
 
 void PicturePacks::releasePages() {
