@@ -52,9 +52,18 @@ void rasteriseAll(PictureLibrary& library, std::vector<Item>& items, int jobs) {
 
 std::string familyOf(const std::string& name) { return name.substr(0, name.rfind('/')); }
 
-// Places the rectangles of one family of pictures on new pages (each at most pageSize, or one
-// larger picture alone), the pages trimmed to what they use.
-void placeFamily(const std::vector<Item>& items, std::vector<stbrp_rect> left, int pageSize, PackManifest& m) {
+// Places the drawn items [begin, end) (one family) on new pages (each at most pageSize, or one larger
+// picture alone), the pages trimmed to what they use.
+void placeFamily(const std::vector<Item>& items, std::size_t begin, std::size_t end, int pageSize, PackManifest& m) {
+    std::vector<stbrp_rect> left;
+    for (std::size_t i = begin; i < end; ++i) {
+        if (!items[i].raster) continue;
+        stbrp_rect r{};
+        r.id = static_cast<int>(i);
+        r.w = items[i].size.width + kPadding;
+        r.h = items[i].size.height + kPadding;
+        left.push_back(r);
+    }
     std::vector<stbrp_node> nodes;
     while (!left.empty()) {
         const int page = static_cast<int>(m.pages.size());
@@ -92,24 +101,6 @@ void placeFamily(const std::vector<Item>& items, std::vector<stbrp_rect> left, i
     }
 }
 
-// Places every drawn item. Each family (the pictures of one folder: ui, world1, customers/look07, ...)
-// has pages of its own, so a scene that shows a few families decodes few pages.
-void placeAll(const std::vector<Item>& items, int pageSize, PackManifest& m) {
-    std::vector<std::pair<std::string, std::vector<stbrp_rect>>> families;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (!items[i].raster) continue;
-        stbrp_rect r{};
-        r.id = static_cast<int>(i);
-        r.w = items[i].size.width + kPadding;
-        r.h = items[i].size.height + kPadding;
-        const std::string family = familyOf(items[i].name);
-        if (families.empty() || families.back().first != family) families.push_back({family, {}});  // items are sorted
-        families.back().second.push_back(r);
-    }
-    for (auto& [family, rects] : families) placeFamily(items, std::move(rects), pageSize, m);
-    std::sort(m.pictures.begin(), m.pictures.end(), [](const PackEntry& a, const PackEntry& b) { return a.name < b.name; });
-}
-
 void appendBytes(void* context, void* data, int size) {
     auto* out = static_cast<std::string*>(context);
     out->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
@@ -140,14 +131,15 @@ bool writePage(const std::map<std::string, const Item*, std::less<>>& byName,
     return false;
 }
 
-// Writes every page on `jobs` threads (encoding a PNG is most of a pack's time); false (with errors)
-// when a file cannot be written.
-bool writePages(const std::vector<Item>& items, const PackManifest& m, const std::filesystem::path& dir, int jobs,
-                std::vector<std::string>& errors) {
+// Writes the pages from firstPage on, on `jobs` threads (encoding a PNG is most of a pack's time);
+// false (with errors) when a file cannot be written.
+bool writePages(const std::vector<Item>& items, const PackManifest& m, std::size_t firstPage,
+                const std::filesystem::path& dir, int jobs, std::vector<std::string>& errors) {
     std::map<std::string, const Item*, std::less<>> byName;
-    for (const Item& it : items) byName.emplace(it.name, &it);
+    for (const Item& it : items)
+        if (it.raster) byName.emplace(it.name, &it);
     std::vector<std::string> pageErrors(m.pages.size());
-    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> next{firstPage};
     auto work = [&] {
         for (std::size_t p = next++; p < m.pages.size(); p = next++) writePage(byName, m, p, dir, pageErrors[p]);
     };
@@ -209,21 +201,30 @@ bool writePacks(PictureLibrary& library, const std::filesystem::path& outDir, co
             if (!natural || !text) continue;  // known from a pack only: nothing to draw it from
             items.push_back({name, *natural, packedSize(*natural, scale), svg::fnv1a(*text), nullptr});
         }
-        const std::size_t errorsBefore = library.lastErrors().size();
-        rasteriseAll(library, items, std::max(1, options.jobs));
-        const auto libraryErrors = library.lastErrors();
-        errors.insert(errors.end(), libraryErrors.begin() + static_cast<std::ptrdiff_t>(errorsBefore), libraryErrors.end());
-        for (const Item& it : items)
-            if (!it.raster) ok = false;
-
         PackManifest m;
         m.scale = scale;
-        placeAll(items, options.pageSize, m);
         const std::filesystem::path dir = outDir / packFolderName(scale);
         std::error_code ec;
         std::filesystem::create_directories(dir, ec);
         clearPackFolder(dir);
-        ok = writePages(items, m, dir, std::max(1, options.jobs), errors) && ok;
+        // One family at a time, so only its rasters are held (a 2x pack's all at once are gigabytes).
+        for (std::size_t begin = 0, end = 0; begin < items.size(); begin = end) {
+            const std::string family = familyOf(items[begin].name);
+            for (end = begin; end < items.size() && familyOf(items[end].name) == family;) ++end;  // names are sorted
+            std::vector<Item> part(std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(begin)),
+                                   std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(end)));
+            const std::size_t errorsBefore = library.lastErrors().size();
+            rasteriseAll(library, part, std::max(1, options.jobs));
+            const auto libraryErrors = library.lastErrors();
+            errors.insert(errors.end(), libraryErrors.begin() + static_cast<std::ptrdiff_t>(errorsBefore), libraryErrors.end());
+            for (const Item& it : part)
+                if (!it.raster) ok = false;
+            const std::size_t firstPage = m.pages.size();
+            placeFamily(part, 0, part.size(), options.pageSize, m);
+            ok = writePages(part, m, firstPage, dir, std::max(1, options.jobs), errors) && ok;
+            library.releaseRasters();
+        }
+        std::sort(m.pictures.begin(), m.pictures.end(), [](const PackEntry& a, const PackEntry& b) { return a.name < b.name; });
         if (!writeFile(dir / kPackManifestFile, writePackManifest(m))) {
             errors.push_back((dir / kPackManifestFile).string() + ": cannot be written");
             ok = false;
