@@ -29,6 +29,7 @@ namespace {
 using Raster = PictureLibrary::Raster;
 
 constexpr int kPadding = 1;  // transparent pixels between pictures, so a page can also be a texture
+constexpr std::uint64_t kBatchBytes = 256u << 20;  // rasters drawn before their pages are written
 
 struct Item {
     std::string name;
@@ -207,21 +208,30 @@ bool writePacks(PictureLibrary& library, const std::filesystem::path& outDir, co
         std::error_code ec;
         std::filesystem::create_directories(dir, ec);
         clearPackFolder(dir);
-        // One family at a time, so only its rasters are held (a 2x pack's all at once are gigabytes).
+        // A batch of whole families at a time, so only its rasters are held (a 2x pack's all at once
+        // take over a gigabyte) and there is still work for every thread.
         for (std::size_t begin = 0, end = 0; begin < items.size(); begin = end) {
-            const std::string family = familyOf(items[begin].name);
-            for (end = begin; end < items.size() && familyOf(items[end].name) == family;) ++end;  // names are sorted
-            std::vector<Item> part(std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(begin)),
-                                   std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(end)));
+            std::vector<std::size_t> familyStarts;
+            std::uint64_t bytes = 0;
+            for (end = begin; end < items.size() && (end == begin || bytes < kBatchBytes);) {
+                familyStarts.push_back(end - begin);
+                const std::string family = familyOf(items[end].name);
+                for (; end < items.size() && familyOf(items[end].name) == family; ++end)  // names are sorted
+                    bytes += static_cast<std::uint64_t>(items[end].size.width) * items[end].size.height * 4;
+            }
+            std::vector<Item> batch(std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(begin)),
+                                    std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(end)));
+            familyStarts.push_back(batch.size());
             const std::size_t errorsBefore = library.lastErrors().size();
-            rasteriseAll(library, part, std::max(1, options.jobs));
+            rasteriseAll(library, batch, std::max(1, options.jobs));
             const auto libraryErrors = library.lastErrors();
             errors.insert(errors.end(), libraryErrors.begin() + static_cast<std::ptrdiff_t>(errorsBefore), libraryErrors.end());
-            for (const Item& it : part)
+            for (const Item& it : batch)
                 if (!it.raster) ok = false;
             const std::size_t firstPage = m.pages.size();
-            placeFamily(part, 0, part.size(), options.pageSize, m);
-            ok = writePages(part, m, firstPage, dir, std::max(1, options.jobs), errors) && ok;
+            for (std::size_t f = 0; f + 1 < familyStarts.size(); ++f)
+                placeFamily(batch, familyStarts[f], familyStarts[f + 1], options.pageSize, m);
+            ok = writePages(batch, m, firstPage, dir, std::max(1, options.jobs), errors) && ok;
             library.releaseRasters();
         }
         std::sort(m.pictures.begin(), m.pictures.end(), [](const PackEntry& a, const PackEntry& b) { return a.name < b.name; });
