@@ -65,19 +65,6 @@ double neededScale(PictureSize natural, int width, int height) {
     return std::max(static_cast<double>(width) / natural.width, static_cast<double>(height) / natural.height);
 }
 
-std::shared_ptr<Raster> resampleRaster(const Raster& src, int width, int height) {
-    assert(width > 0 && height > 0 && "resampleRaster: the target size is positive");
-    auto out = std::make_shared<Raster>();
-    out->width = width;
-    out->height = height;
-    if (src.width == width && src.height == height) {
-        out->rgba = src.rgba;
-        return out;
-    }
-    out->rgba = resampleRgba(src.rgba.data(), src.width, src.height, static_cast<std::size_t>(src.width) * 4, width, height);
-    return out;
-}
-
 // ---- the packs ----------------------------------------------------------------------------
 
 // Decoded pages kept at once: a first frame asks for pictures of many pages, and a 2x page is up to

@@ -32,8 +32,6 @@ int choosePackScale(const std::vector<double>& scales, double needed);
 // The scale a picture of natural size `natural` is needed at when it is drawn at width x height.
 double neededScale(PictureSize natural, int width, int height);
 
-// src resampled to exactly width x height (Resample.h). A copy when the sizes are the same.
-std::shared_ptr<PictureLibrary::Raster> resampleRaster(const PictureLibrary::Raster& src, int width, int height);
 
 class PicturePacks {
 public:
