@@ -38,6 +38,11 @@ struct CacheDirInputs {
     std::filesystem::path userDir;       // the folder of the saved progress
 };
 
+// The picture packs of this run: <data>/art-packs when the data folder has them (the browser's data
+// does), else none. The desktop's data has none: rasterising this art is quicker than decoding and
+// scaling pack pages (docs/performance.md), and the raster cache serves every later start.
+std::filesystem::path packDirForThisRun(const std::filesystem::path& dataDir);
+
 // The folder of this run's caches (see above).
 std::filesystem::path resolveCacheDir(const CacheDirInputs& in);
 std::filesystem::path cacheDirForThisRun(const std::filesystem::path& dataDirFlag,
