@@ -87,6 +87,7 @@ void Component::StartSequence(std::string name, Sequence sequence) {
     }
     std::uint64_t id = nextSequenceId_++;
     sequences_.push_back(Running{std::move(name), sequence.release(), id});
+    if (Engine::exists()) engine().listPending(*this);
     Sequence::Handle h = sequences_.back().handle;
     std::string error;
     std::string path = object_->path();
@@ -203,6 +204,7 @@ void Component::Invoke(std::string op, double seconds) {
     }
     double now = Engine::exists() ? engine().time() : 0.0;
     invokes_.push_back(Delayed{std::move(op), now + std::max(0.0, seconds), nextInvokeOrder_++});
+    if (Engine::exists()) engine().listPending(*this);
 }
 
 void Component::CancelInvoke(std::string_view op) {
