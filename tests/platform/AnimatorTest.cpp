@@ -626,6 +626,22 @@ TEST_F(AnimatorRun, AnEndedStateStillOwnsItsNumberTargetsEveryFrame) {
     EXPECT_FALSE(obj("A/C").activeSelf());
 }
 
+TEST_F(AnimatorRun, AnEndedStateWhoseTargetIsDestroyedGoesOnWritingTheOthers) {
+    controller("Fx", kProps);
+    load(kPropsObject);
+    frame(0.5f);
+    frame(0.75f);
+    frame(0.25f);
+    (*eng_)->Destroy(&obj("A/B"));
+    frame(0.25f);  // B is freed at the end of this frame
+    obj("A/C").localScale = {9.f, 9.f, 9.f};
+    obj("A").setAnchoredPosition({-1.f, -1.f});
+    frame(0.25f);
+    EXPECT_EQ(obj("A").childCount(), 3);
+    EXPECT_FLOAT_EQ(obj("A/C").localScale.x, 3.f);
+    EXPECT_EQ(obj("A").anchoredPosition(), (Vec2{10.f, 20.f}));
+}
+
 TEST_F(AnimatorRun, AnEndedMotionStateShowsItsFirstFrameWhileMotionIsReduced) {
     controller("Fx", R"(<state name="Bob" length="0.5" motion="true">
         <track path="" property="rotation"><key t="0" v="10"/><key t="0.5" v="20"/></track>

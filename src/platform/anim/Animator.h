@@ -53,6 +53,7 @@ namespace gh {
 
 template <class T>
 class Binder;
+class Engine;
 class Image;
 
 class Animator final : public Component {
@@ -101,6 +102,10 @@ private:
         int appliedKey = -1;  // step tracks: the key last written (-1 = none yet)
         bool resolved = false;
         bool step = false;    // a step track (isStepProperty)
+        // A step track whose keys are all at 0: its last key holds at every time from 0 on, so
+        // once written it has nothing more to write (keyOnceForAll), while the time is not negative.
+        bool keyOnceForAll = false;
+        bool lastKeyHeld = false;
         // The state time this track was last posed at, and its numbers then: a track is a pure
         // function of the time, so a pose at the same time (an ended state held, a frozen animator)
         // writes the same numbers again and a step track has nothing new to write.
@@ -125,6 +130,15 @@ private:
     bool fireEvents(const AnimState& st, double from, double to);
     bool fireOne(const AnimState& st, const AnimEvent& ev, std::uint64_t generation);
     void applyPose();
+    // The pose of an ended state at pose time t written afresh, its writes kept (held_) when they
+    // can be written again as they are in the frames it holds.
+    void holdPose(float t, const Engine& engine);
+    float poseTime(const AnimState& st) const;
+    // A number written by a track; kept while a pose to be held is written.
+    void put(float& at, float value) {
+        at = value;
+        if (recording_) held_.push_back(HeldWrite{&at, value});
+    }
     void bindTracks(const AnimState& st);
     // True when it wrote a step key, which runs game code (activation, a sprite, a component's flag).
     bool applyTrack(const AnimTrack& track, Binding& b, float t, std::shared_ptr<const AnimationController>& keep);
@@ -148,6 +162,20 @@ private:
     mutable std::vector<Binding> bindings_; // per track of the current state
     mutable int boundState_ = -1;
     std::vector<FadeBase> fadeBases_;
+    // The numbers an ended state's pose writes, in track order. The same state entry (generation) at
+    // the same pose time writes the same numbers to the same places, and the places live while the
+    // tree is unchanged (Engine::treeVersion), so they are written again as they are.
+    struct HeldWrite {
+        float* at;
+        float value;
+    };
+    std::vector<HeldWrite> held_;
+    std::uint64_t heldGeneration_ = 0;
+    std::uint64_t heldTree_ = 0;
+    float heldAt_ = -1.f;
+    bool heldValid_ = false;
+    bool recording_ = false;
+    bool recordable_ = false;  // every write of the pose being kept depends on the time alone
     mutable std::vector<const AnimTrack*> reported_;  // tracks whose missing target was already logged
 };
 

@@ -187,6 +187,8 @@ void Component::stepSequences() {
         auto it = std::find_if(sequences_.begin(), sequences_.end(), [id](const Running& r) { return r.id == id; });
         if (it == sequences_.end()) continue;
         Sequence::Handle h = it->handle;
+        // Most steps find a wait not over: nothing to resume, nothing to guard.
+        if (!Sequence::mayResume(h)) continue;
         std::string name = it->name;
         std::string error;
         bool finished = resumeGuarded(id, h, false, error);

@@ -72,6 +72,10 @@ public:
     std::uint64_t frameCount() const { return frame_; }
     float timeScale = 1.f;
     FramePhase phase() const { return phase_; }
+    // Changes whenever an object or a component is added, destroyed, freed, moved, activated,
+    // deactivated, enabled or disabled, or a scene is switched: while it reads the same, every
+    // object and component seen at that reading is still alive and as active as it was.
+    std::uint64_t treeVersion() const { return structureVersion_; }
 
     // Runs one frame of `dt` real seconds. `drawHook`, when set, is called at the drawing step.
     void runFrame(float dt);
