@@ -18,6 +18,7 @@ public:
         b.op("Note", &Relay::Note);
         b.op("Pass", &Relay::Pass);
         b.op("Spawn", &Relay::Spawn);
+        b.op("SpawnEnding", &Relay::SpawnEnding);
         b.sequence("EndOfFrameNote", &Relay::EndOfFrameNote);
         b.sequence("NextFrameNote", &Relay::NextFrameNote);
     }
@@ -35,6 +36,12 @@ public:
         GameObject& o = engine().CreateObject("Made", &gameObject());
         o.AddComponent<Relay>();
     }
+    // The same with a relay that starts a sequence waiting for the end of the frame.
+    void SpawnEnding() {
+        journal().push_back(gameObject().name() + ":SpawnEnding");
+        GameObject& o = engine().CreateObject("MadeEnding", &gameObject());
+        o.AddComponent<Relay>();
+    }
     Sequence EndOfFrameNote() {
         co_await endOfFrame();
         journal().push_back(gameObject().name() + ":EndOfFrame");
@@ -47,6 +54,7 @@ public:
 private:
     void Awake() override {
         if (gameObject().name() == "Made") Invoke("Note", 0);
+        if (gameObject().name() == "MadeEnding") StartSequence(std::string_view("EndOfFrameNote"));
     }
 };
 
@@ -121,6 +129,12 @@ TEST_F(PendingCalls, AComponentMadeDuringTheCallsWaitsForTheNextFrame) {
     // The new relay schedules its call from Awake, in the pass, after the order was taken.
     EXPECT_EQ(frame(), Journal{"C:Spawn"});
     EXPECT_EQ(frame(), Journal{"Made:Note"});
+    EXPECT_EQ(frame(), Journal{});
+    // Its sequence waits for the end of a frame: not the one it was made in, where the frame's
+    // order (taken before the delayed calls) does not hold it although the tree changed since.
+    relay(0).Invoke("SpawnEnding", 0);
+    EXPECT_EQ(frame(), Journal{"A:SpawnEnding"});
+    EXPECT_EQ(frame(), Journal{"MadeEnding:EndOfFrame"});
     EXPECT_EQ(frame(), Journal{});
 }
 
