@@ -98,13 +98,14 @@ using Journal = std::vector<std::string>;
 
 TEST_F(PendingCalls, ACallScheduledDuringThePassRunsAtOnceOnlyOnComponentsStillAheadInTreeOrder) {
     Relay& b = relay(1);
-    b.targets = {&relay(0).gameObject(), &relay(2).gameObject()};
+    b.targets = {&relay(0).gameObject(), &b.gameObject(), &relay(2).gameObject()};
     b.Invoke("Pass", 0.25);
     EXPECT_EQ(frame(), Journal{});  // 0.1 s after
     EXPECT_EQ(frame(), Journal{});  // 0.2 s
-    // A comes before B in the tree, C after it: C's call is still ahead in this frame's pass.
+    // A comes before B in the tree, C after it: C's call is still ahead in this frame's pass; B's
+    // own, scheduled from its call, waits for its next turn like A's.
     EXPECT_EQ(frame(), (Journal{"B:Pass", "C:Note"}));
-    EXPECT_EQ(frame(), (Journal{"A:Note"}));
+    EXPECT_EQ(frame(), (Journal{"A:Note", "B:Note"}));
     EXPECT_EQ(frame(), Journal{});
     EXPECT_FALSE(b.IsInvoking("Pass"));
 }
