@@ -13,6 +13,7 @@
 #include "platform/anim/AnimationComponents.h"
 #include "platform/anim/AnimationController.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/ReducedMotion.h"
 #include "platform/scene/Binder.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -580,6 +581,85 @@ TEST_F(AnimatorRun, StepTracksWriteOnlyWhenTheirKeyChanges) {
     EXPECT_FLOAT_EQ(obj("A/B").rotation, 56.25f);
     frame(0.125f);  // 0.75 s: C's key
     EXPECT_FALSE(obj("A/C").activeSelf());
+}
+
+// The pose of an ended state is the same every frame, yet it is written every frame: whatever code
+// changes on a number track's target is put back, whatever it changes on a step track's stays.
+TEST_F(AnimatorRun, AnEndedStateStillOwnsItsNumberTargetsEveryFrame) {
+    controller("Fx", kProps);
+    load(kPropsObject);
+    Image& img = *obj("A/Img").GetComponent<Image>();
+    Text& label = *obj("A/Label").GetComponent<Text>();
+    frame(0.5f);
+    frame(0.75f);  // ended at 1 s
+    frame(0.25f);
+    EXPECT_TRUE(anim().stateFinished());
+    const Color endColor = img.color;
+    for (int round = 0; round < 2; ++round) {
+        obj("A").setAnchoredPosition({-1.f, -1.f});
+        obj("A/B").rotation = 7.f;
+        obj("A/C").localScale = {9.f, 9.f, 9.f};
+        img.color = Color{0.1f, 0.2f, 0.3f, 0.4f};
+        img.fillAmount = 0.75f;
+        label.color.a = 0.9f;
+        img.setEnabled(true);
+        obj("A/C").SetActive(true);
+        frame(0.25f);
+        EXPECT_EQ(obj("A").anchoredPosition(), (Vec2{10.f, 20.f})) << "round " << round;
+        EXPECT_FLOAT_EQ(obj("A/B").rotation, 90.f) << "round " << round;
+        EXPECT_FLOAT_EQ(obj("A/C").localScale.x, 3.f) << "round " << round;
+        EXPECT_FLOAT_EQ(obj("A/C").localScale.y, 5.f) << "round " << round;
+        EXPECT_EQ(img.color, endColor) << "round " << round;
+        EXPECT_FLOAT_EQ(img.fillAmount, 0.f) << "round " << round;
+        EXPECT_FLOAT_EQ(label.color.a, 0.f) << "round " << round;
+        EXPECT_TRUE(img.enabled()) << "round " << round;
+        EXPECT_TRUE(obj("A/C").activeSelf()) << "round " << round;
+    }
+    EXPECT_FLOAT_EQ(anim().stateTime(), 2.f);  // it goes on counting
+    // Played again, the state shows its first frame and runs its keys again.
+    anim().Play("S");
+    EXPECT_EQ(obj("A").anchoredPosition(), (Vec2{0.f, 0.f}));
+    EXPECT_FLOAT_EQ(img.fillAmount, 1.f);
+    frame(0.5f);
+    EXPECT_FALSE(img.enabled());
+    frame(0.25f);
+    EXPECT_FALSE(obj("A/C").activeSelf());
+}
+
+TEST_F(AnimatorRun, AnEndedStateWhoseTargetIsDestroyedGoesOnWritingTheOthers) {
+    controller("Fx", kProps);
+    load(kPropsObject);
+    frame(0.5f);
+    frame(0.75f);
+    frame(0.25f);
+    (*eng_)->Destroy(&obj("A/B"));
+    frame(0.25f);  // B is freed at the end of this frame
+    obj("A/C").localScale = {9.f, 9.f, 9.f};
+    obj("A").setAnchoredPosition({-1.f, -1.f});
+    frame(0.25f);
+    EXPECT_EQ(obj("A").childCount(), 3);
+    EXPECT_FLOAT_EQ(obj("A/C").localScale.x, 3.f);
+    EXPECT_EQ(obj("A").anchoredPosition(), (Vec2{10.f, 20.f}));
+}
+
+TEST_F(AnimatorRun, AnEndedMotionStateShowsItsFirstFrameWhileMotionIsReduced) {
+    controller("Fx", R"(<state name="Bob" length="0.5" motion="true">
+        <track path="" property="rotation"><key t="0" v="10"/><key t="0.5" v="20"/></track>
+        <event t="0.5" op="Mark" arg="end"/></state>)");
+    load(kProbeObject);
+    struct Restore {
+        ~Restore() { setReducedMotion(false); }
+    } restore;
+    frame(0.25f);
+    frame(0.5f);
+    EXPECT_FLOAT_EQ(obj("A").rotation, 20.f);
+    setReducedMotion(true);
+    frame(0.25f);
+    EXPECT_FLOAT_EQ(obj("A").rotation, 10.f);
+    setReducedMotion(false);
+    frame(0.25f);
+    EXPECT_FLOAT_EQ(obj("A").rotation, 20.f);
+    EXPECT_EQ(calls(), Calls{"end"}) << "the event at its end fired once";
 }
 
 TEST_F(AnimatorRun, FadeIsRelativeToTheAlphaTheImageHadAtFirst) {

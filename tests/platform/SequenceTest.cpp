@@ -60,6 +60,39 @@ TEST_F(Sequences, WaitsForFrameEndOfFrameConditionAndNestedSequences) {
     EXPECT_EQ(order[4], "after nested " + std::to_string(condFrame + 30));
 }
 
+TEST_F(Sequences, AConditionIsAskedOnceInEachLaterFrameAlsoWhenNested) {
+    eng.load(kTree);
+    Probe* p = probe("Root/A");
+    for (bool nested : {false, true}) {
+        int asked = 0;
+        bool flag = false;
+        std::uint64_t resumed = 0;
+        auto waitFlag = [&]() -> Sequence { co_await until([&] { return ++asked, flag; }); };
+        auto seq = [&]() -> Sequence {
+            co_await nextFrame();
+            if (nested) {
+                co_await waitFlag();
+            } else {
+                co_await until([&] { return ++asked, flag; });
+            }
+            resumed = engine().frameCount();
+        };
+        p->StartSequence("cond", seq());
+        eng.frames(1);  // the condition's wait begins in this frame's sequence step
+        EXPECT_EQ(asked, 0) << "nested " << nested;
+        eng.frames(3);
+        EXPECT_EQ(asked, 3) << "nested " << nested;
+        EXPECT_EQ(resumed, 0u) << "nested " << nested;
+        flag = true;
+        eng.frames(1);
+        EXPECT_EQ(asked, 4) << "nested " << nested;
+        EXPECT_EQ(resumed, eng->frameCount()) << "nested " << nested;
+        eng.frames(2);
+        EXPECT_EQ(asked, 4) << "nested " << nested;
+        EXPECT_FALSE(p->isSequenceRunning("cond"));
+    }
+}
+
 TEST_F(Sequences, StoppingByNameStopsEveryRunOfThatNameOnly) {
     eng.load(kTree);
     Probe* p = probe("Root/A");

@@ -2,6 +2,7 @@
 #include "platform/anim/ReducedMotion.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <sstream>
 
@@ -116,6 +117,7 @@ void Animator::SetBool(const std::string& name, bool value) {
         return;
     }
     bools_[static_cast<size_t>(p)] = value ? 1 : 0;
+    transitionsQuiet_ = false;
     if (live() && checkTransitions() && live()) applyPose();
 }
 
@@ -135,6 +137,7 @@ void Animator::restart() const {
     bindings_.clear();
     time_ = 0;
     startEventsDue_ = true;
+    transitionsQuiet_ = false;
     enteredFrame_ = Engine::exists() ? engine().frameCount() : 0;
     if (!builtFor_) {
         state_ = -1;
@@ -152,6 +155,7 @@ void Animator::enterState(int state) {
     state_ = state;
     time_ = 0;
     startEventsDue_ = true;
+    transitionsQuiet_ = false;
     enteredFrame_ = engine().frameCount();
     ++generation_;
     boundState_ = -1;
@@ -169,10 +173,12 @@ void Animator::OnDisable() {
     // Back to the default state with default bools; rebuilt on the next use.
     builtFor_ = nullptr;
     state_ = -1;
+    transitionsQuiet_ = false;
     ++generation_;
 }
 
 bool Animator::checkTransitions() {
+    if (transitionsQuiet_) return false;
     const auto& transitions = builtFor_->transitions();
     std::vector<char>& holds = holds_;
     holds.assign(transitions.size(), 1);
@@ -189,16 +195,34 @@ bool Animator::checkTransitions() {
         enterState(t.to);
         return true;
     }
+    transitionsQuiet_ = true;
     return false;
 }
 
 void Animator::LateUpdate() {
     sync();
     if (!builtFor_) return;
-    const auto keep = controller.data;  // an event may set another controller
-    checkTransitions();
+    if (!transitionsQuiet_) checkTransitions();
+    const Engine& e = engine();
     const float factor = speed > 0.f ? speed : 0.f;
-    const double dt = enteredFrame_ == engine().frameCount() ? 0.0 : static_cast<double>(engine().deltaTime()) * factor;
+    const double dt = enteredFrame_ == e.frameCount() ? 0.0 : static_cast<double>(e.deltaTime()) * factor;
+    const AnimState& st = builtFor_->states()[static_cast<size_t>(state_)];
+    if (!st.loop && st.next < 0 && !startEventsDue_ && time_ >= st.length) {
+        // A held state that has ended: its time only grows, no event lies ahead (they are all at
+        // or before its length) and its pose is that of its end.
+        time_ += dt;
+        // The engine runs LateUpdate while the animator is active and enabled, sync() matched the
+        // controller, and nothing has run since that could change either.
+        assert(live());
+        const float t = poseTime(st);
+        if (heldValid_ && heldGeneration_ == generation_ && heldAt_ == t && heldTree_ == e.treeVersion()) {
+            for (const HeldWrite& w : held_) *w.at = w.value;
+            return;
+        }
+        holdPose(t, e);
+        return;
+    }
+    const auto keep = controller.data;  // an event may set another controller
     advance(dt);
     if (live()) applyPose();
 }
@@ -259,18 +283,39 @@ bool Animator::fireOne(const AnimState& st, const AnimEvent& ev, std::uint64_t g
 
 // ---- pose ----
 
+float Animator::poseTime(const AnimState& st) const {
+    return st.motion && reducedMotion() ? 0.f
+           : st.loop ? static_cast<float>(std::fmod(time_, static_cast<double>(st.length)))
+                     : static_cast<float>(std::min(time_, static_cast<double>(st.length)));
+}
+
+void Animator::holdPose(float t, const Engine& e) {
+    const std::uint64_t tree = e.treeVersion();
+    held_.clear();
+    recording_ = true;
+    recordable_ = true;
+    const std::uint64_t generation = generation_;
+    applyPose();
+    recording_ = false;
+    // A step key written now ran code: its effects are not known to stay, so the pose is kept
+    // from the next frame on, when that key has nothing new to write.
+    heldValid_ = recordable_ && generation_ == generation && e.treeVersion() == tree;
+    heldGeneration_ = generation;
+    heldAt_ = t;
+    heldTree_ = tree;
+}
+
 void Animator::applyPose() {
-    const auto keep = controller.data;
+    std::shared_ptr<const AnimationController> keep;  // taken before a step key is written
     const AnimState& st = builtFor_->states()[static_cast<size_t>(state_)];
     if (boundState_ != state_) bindTracks(st);
-    const float t = st.motion && reducedMotion() ? 0.f
-                    : st.loop ? static_cast<float>(std::fmod(time_, static_cast<double>(st.length)))
-                            : static_cast<float>(std::min(time_, static_cast<double>(st.length)));
+    const float t = poseTime(st);
     const std::uint64_t generation = generation_;
     for (size_t i = 0; i < st.tracks.size(); ++i) {
-        applyTrack(st.tracks[i], bindings_[i], t);
-        // Writing a step key may switch this animator off or make it play another state.
-        if (generation_ != generation || !live()) return;
+        if (bindings_[i].lastKeyHeld && t >= 0.f) continue;
+        // Writing a step key may switch this animator off or make it play another state; writing
+        // numbers runs no code.
+        if (applyTrack(st.tracks[i], bindings_[i], t, keep) && (generation_ != generation || !live())) return;
     }
 }
 
@@ -280,6 +325,9 @@ void Animator::bindTracks(const AnimState& st) {
     for (size_t i = 0; i < st.tracks.size(); ++i) {
         const AnimTrack& track = st.tracks[i];
         Binding& b = bindings_[i];
+        b.step = isStepProperty(track.property);
+        // As keyAt reads it at time 0: no key lies after 0 + epsilon.
+        b.keyOnceForAll = b.step && !track.keys.empty() && !(track.keys.back().time > 0.f + kAnimTimeEpsilon);
         auto missing = [&](const std::string& what) {
             if (track.optional || std::find(reported_.begin(), reported_.end(), &track) != reported_.end()) return;
             reported_.push_back(&track);
@@ -322,31 +370,50 @@ void Animator::bindTracks(const AnimState& st) {
         }
         b.target.reset(target);
         b.component.reset(c);
+        b.color = colorOf(c);
+        b.image = dynamic_cast<Image*>(c);
         b.resolved = true;
     }
 }
 
-void Animator::applyTrack(const AnimTrack& track, Binding& b, float t) {
+bool Animator::applyTrack(const AnimTrack& track, Binding& b, float t, std::shared_ptr<const AnimationController>& keep) {
     GameObject* o = b.resolved ? b.target.get() : nullptr;
-    if (!o) return;
-    if (isStepProperty(track.property)) {
+    if (!o) return false;
+    const bool again = t == b.posedAt;
+    b.posedAt = t;
+    if (b.step) {
+        // The key of the same time was written then, or there was none.
+        if (again) return false;
         const int k = track.keyAt(t);
-        if (k < 0 || k == b.appliedKey) return;
+        if (k < 0 || k == b.appliedKey) return false;
         b.appliedKey = k;  // before the write: it may re-enter this animator
+        b.lastKeyHeld = b.keyOnceForAll && k + 1 == static_cast<int>(track.keys.size());
+        if (!keep) keep = controller.data;
+        recordable_ = false;
         const AnimKey& key = track.keys[static_cast<size_t>(k)];
         if (track.property == AnimProperty::Active) {
             o->SetActive(key.value[0] != 0.f);
         } else if (track.property == AnimProperty::Sprite) {
-            if (auto* image = dynamic_cast<Image*>(b.component.get())) image->SetSprite(key.text);
+            if (b.component) {
+                if (Image* image = b.image) image->SetSprite(key.text);
+            }
         } else if (Component* c = b.component.get()) {
             c->setEnabled(key.value[0] != 0.f);
         }
-        return;
+        return true;
     }
-    const auto v = track.numbersAt(t);
+    if (!again) b.posed = track.numbersAt(t);
+    const auto& v = b.posed;
+    // The colour and the image belong to the bound component: written only while it lives.
+    Color* color = b.color && b.component ? b.color : nullptr;
     switch (track.property) {
-        case AnimProperty::Position: o->setAnchoredPosition({v[0], v[1]}); break;
+        case AnimProperty::Position:
+            put(o->rect.anchoredPosition.x, v[0]);
+            put(o->rect.anchoredPosition.y, v[1]);
+            break;
         case AnimProperty::LocalPosition: {
+            // Measured from the parent's rectangle, which code may change: not a number to keep.
+            recordable_ = false;
             Vec3 p = o->localPosition();
             p.x = v[0];
             p.y = v[1];
@@ -355,25 +422,32 @@ void Animator::applyTrack(const AnimTrack& track, Binding& b, float t) {
             break;
         }
         case AnimProperty::Scale:
-            o->localScale.x = v[0];
-            o->localScale.y = track.width == 1 ? v[0] : v[1];
-            if (track.width == 3) o->localScale.z = v[2];
+            put(o->localScale.x, v[0]);
+            put(o->localScale.y, track.width == 1 ? v[0] : v[1]);
+            if (track.width == 3) put(o->localScale.z, v[2]);
             break;
-        case AnimProperty::Rotation: o->rotation = v[0]; break;
+        case AnimProperty::Rotation: put(o->rotation, v[0]); break;
         case AnimProperty::Color:
-            if (Color* c = colorOf(b.component.get())) *c = Color{v[0], v[1], v[2], v[3]};
+            if (color) {
+                put(color->r, v[0]);
+                put(color->g, v[1]);
+                put(color->b, v[2]);
+                put(color->a, v[3]);
+            }
             break;
         case AnimProperty::Alpha:
-            if (Color* c = colorOf(b.component.get())) c->a = v[0];
+            if (color) put(color->a, v[0]);
             break;
         case AnimProperty::Fade:
-            if (Color* c = colorOf(b.component.get())) c->a = fadeBase(*b.component.get(), c->a) * v[0];
+            if (color) put(color->a, fadeBase(*b.component.get(), color->a) * v[0]);
             break;
         case AnimProperty::Fill:
-            if (auto* image = dynamic_cast<Image*>(b.component.get())) image->fillAmount = v[0];
+            recordable_ = false;  // written through its range check
+            if (b.image && b.component) b.image->fillAmount = v[0];
             break;
         default: break;
     }
+    return false;
 }
 
 float Animator::fadeBase(Component& c, float current) {

@@ -36,6 +36,7 @@
 // every bool at its default, as common engines do. Bools set and states played while it is not live
 // are kept and take effect when it becomes live; it then shows that state's first frame at once.
 // A controller change (the field set again) also restarts it from the default state.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -44,6 +45,7 @@
 #include <vector>
 
 #include "platform/anim/AnimationController.h"
+#include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/core/Ref.h"
 
@@ -51,6 +53,8 @@ namespace gh {
 
 template <class T>
 class Binder;
+class Engine;
+class Image;
 
 class Animator final : public Component {
 public:
@@ -93,8 +97,20 @@ private:
     struct Binding {
         Ref<GameObject> target;
         Ref<Component> component;
+        Color* color = nullptr;  // the component's colour (image or label), found once; valid while it lives
+        Image* image = nullptr;  // the component as an image (fill, sprite tracks)
         int appliedKey = -1;  // step tracks: the key last written (-1 = none yet)
         bool resolved = false;
+        bool step = false;    // a step track (isStepProperty)
+        // A step track whose keys are all at 0: its last key holds at every time from 0 on, so
+        // once written it has nothing more to write (keyOnceForAll), while the time is not negative.
+        bool keyOnceForAll = false;
+        bool lastKeyHeld = false;
+        // The state time this track was last posed at, and its numbers then: a track is a pure
+        // function of the time, so a pose at the same time (an ended state held, a frozen animator)
+        // writes the same numbers again and a step track has nothing new to write.
+        float posedAt = -1.f;
+        std::array<float, 4> posed{};
     };
     // The alpha an image or label had when this animator first faded it.
     struct FadeBase {
@@ -114,8 +130,18 @@ private:
     bool fireEvents(const AnimState& st, double from, double to);
     bool fireOne(const AnimState& st, const AnimEvent& ev, std::uint64_t generation);
     void applyPose();
+    // The pose of an ended state at pose time t written afresh, its writes kept (held_) when they
+    // can be written again as they are in the frames it holds.
+    void holdPose(float t, const Engine& engine);
+    float poseTime(const AnimState& st) const;
+    // A number written by a track; kept while a pose to be held is written.
+    void put(float& at, float value) {
+        at = value;
+        if (recording_) held_.push_back(HeldWrite{&at, value});
+    }
     void bindTracks(const AnimState& st);
-    void applyTrack(const AnimTrack& track, Binding& b, float t);
+    // True when it wrote a step key, which runs game code (activation, a sprite, a component's flag).
+    bool applyTrack(const AnimTrack& track, Binding& b, float t, std::shared_ptr<const AnimationController>& keep);
     float fadeBase(Component& c, float current);
     std::string who() const;
 
@@ -128,11 +154,28 @@ private:
     mutable int state_ = -1;
     mutable double time_ = 0;               // seconds since the state started
     mutable bool startEventsDue_ = false;   // the events at 0 of a just-entered state have not fired
+    // The last transition check fired nothing and neither a bool nor the state changed since: a
+    // check now would find the same and change nothing.
+    mutable bool transitionsQuiet_ = false;
     mutable std::uint64_t enteredFrame_ = 0;
     mutable std::uint64_t generation_ = 0;  // bumped by every state entry and restart
     mutable std::vector<Binding> bindings_; // per track of the current state
     mutable int boundState_ = -1;
     std::vector<FadeBase> fadeBases_;
+    // The numbers an ended state's pose writes, in track order. The same state entry (generation) at
+    // the same pose time writes the same numbers to the same places, and the places live while the
+    // tree is unchanged (Engine::treeVersion), so they are written again as they are.
+    struct HeldWrite {
+        float* at;
+        float value;
+    };
+    std::vector<HeldWrite> held_;
+    std::uint64_t heldGeneration_ = 0;
+    std::uint64_t heldTree_ = 0;
+    float heldAt_ = -1.f;
+    bool heldValid_ = false;
+    bool recording_ = false;
+    bool recordable_ = false;  // every write of the pose being kept depends on the time alone
     mutable std::vector<const AnimTrack*> reported_;  // tracks whose missing target was already logged
 };
 

@@ -65,6 +65,14 @@ Sequence::Handle outerOf(Sequence::Handle top, Sequence::Handle inner) {
 }
 }  // namespace
 
+bool Sequence::mayResume(Handle top) {
+    if (!top || top.done()) return true;
+    Handle leaf = top;
+    while (waitsOnChild(leaf)) leaf = leaf.promise().child;
+    const promise_type& p = leaf.promise();
+    return p.wait == Wait::Until || waitIsOver(p);
+}
+
 bool Sequence::step(Handle top, std::string* error) {
     if (!top || top.done()) return true;
     // The innermost awaited routine of the chain from the outer one.

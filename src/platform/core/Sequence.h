@@ -83,6 +83,9 @@ public:
     // finished nested sequences. Returns true when the whole sequence has finished. A routine
     // that throws ends the sequence; the message goes to *error.
     static bool step(Handle h, std::string* error);
+    // False when step() would find the innermost waiting routine's wait not over and so change
+    // nothing. A condition's wait is left to step(), which asks the condition once a frame.
+    static bool mayResume(Handle h);
 
     // co_await of a nested sequence: it starts at once and the outer one continues when it ends.
     struct ChildAwaiter {

@@ -87,6 +87,7 @@ void Component::StartSequence(std::string name, Sequence sequence) {
     }
     std::uint64_t id = nextSequenceId_++;
     sequences_.push_back(Running{std::move(name), sequence.release(), id});
+    if (Engine::exists()) engine().listPending(*this);
     Sequence::Handle h = sequences_.back().handle;
     std::string error;
     std::string path = object_->path();
@@ -186,6 +187,8 @@ void Component::stepSequences() {
         auto it = std::find_if(sequences_.begin(), sequences_.end(), [id](const Running& r) { return r.id == id; });
         if (it == sequences_.end()) continue;
         Sequence::Handle h = it->handle;
+        // Most steps find a wait not over: nothing to resume, nothing to guard.
+        if (!Sequence::mayResume(h)) continue;
         std::string name = it->name;
         std::string error;
         bool finished = resumeGuarded(id, h, false, error);
@@ -203,6 +206,7 @@ void Component::Invoke(std::string op, double seconds) {
     }
     double now = Engine::exists() ? engine().time() : 0.0;
     invokes_.push_back(Delayed{std::move(op), now + std::max(0.0, seconds), nextInvokeOrder_++});
+    if (Engine::exists()) engine().listPending(*this);
 }
 
 void Component::CancelInvoke(std::string_view op) {

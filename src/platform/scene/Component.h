@@ -133,6 +133,11 @@ private:
     bool lateUpdateIsBase_ = false;
     std::vector<Running> sequences_;
     std::vector<Delayed> invokes_;
+    bool hasPendingWork() const { return !invokes_.empty() || !sequences_.empty(); }
+    // The engine's list of components with delayed calls or running sequences (Engine::pending_).
+    bool pendingListed_ = false;
+    std::uint64_t snapshotSerial_ = 0;  // the engine's tree-order snapshot this component was in
+    std::uint32_t snapshotPlace_ = 0;   // and its place there
     std::uint64_t nextSequenceId_ = 1;
     std::uint64_t nextInvokeOrder_ = 1;
     std::vector<std::uint64_t> stepping_;        // ids of the sequences being resumed (nested starts)

@@ -204,12 +204,16 @@ void Engine::runFrame(float dt) {
     refreshLive();
     runPass(update_, [](Component& c) { c.runUpdate(); }, [](const Component& c) { return c.wantsUpdate(); });
 
-    // Delayed calls run whatever the object's activity; they end with the object.
-    refreshAll();
-    for (const auto& e : all_)
-        if (Component* c = e.get(allIsFresh()); c && !c->invokes_.empty()) c->stepInvokes(time_);
-    for (const auto& e : all_)
-        if (Component* c = e.get(allIsFresh()); c && c->runningSequenceCount() > 0) c->stepSequences();
+    // Delayed calls run whatever the object's activity; they end with the object. Only the
+    // components holding delayed calls or sequences are visited, in the order of the tree as it
+    // was here (what was added since waits for the next frame).
+    refreshTreeOrder();
+    runPending([this](Component& c) {
+        if (!c.invokes_.empty()) c.stepInvokes(time_);
+    });
+    runPending([](Component& c) {
+        if (c.runningSequenceCount() > 0) c.stepSequences();
+    });
 
     refreshLive();
     runPass(lateUpdate_, [](Component& c) { c.runLateUpdate(); },
@@ -218,10 +222,12 @@ void Engine::runFrame(float dt) {
     if (drawHook_) drawHook_();
 
     phase_ = FramePhase::EndOfFrame;
-    // The list made before the delayed calls, as ever: what was added since waits for next frame.
-    for (const auto& e : all_)
-        if (Component* c = e.get(allIsFresh()); c && c->runningSequenceCount() > 0) c->stepSequences();
+    // The order taken before the delayed calls, as ever: what was added since waits for next frame.
+    runPending([](Component& c) {
+        if (c.runningSequenceCount() > 0) c.stepSequences();
+    });
     phase_ = FramePhase::Sequences;
+    compactPending();
 
     freeDestroyed();
     inFrame_ = false;
@@ -300,11 +306,57 @@ void Engine::runPass(std::vector<FrameEntry>& list, Run run, Wants wants) {
                    list.end());
 }
 
-void Engine::refreshAll() {
+void Engine::refreshTreeOrder() {
     if (allVersion_ == structureVersion_) return;
-    all_.clear();
-    visitAll([&](Component* c) { all_.push_back(FrameEntry{c, Ref<Component>(c)}); });
+    const std::uint64_t serial = ++snapshotSerial_;
+    std::uint32_t place = 0;
+    visitAll([&](Component* c) {
+        c->snapshotSerial_ = serial;
+        c->snapshotPlace_ = place++;
+        // Whatever was scheduled before this engine could list it (no engine yet) is found here.
+        if (!c->pendingListed_ && c->hasPendingWork()) listPending(*c);
+    });
+    std::erase_if(pending_, [](const PendingEntry& e) { return !e.ref; });
+    for (auto& e : pending_) e.place = snapshotPlace(*e.ref.get());
+    std::sort(pending_.begin(), pending_.end(), [](const PendingEntry& a, const PendingEntry& b) { return a.place < b.place; });
     allVersion_ = structureVersion_;
+}
+
+std::uint32_t Engine::snapshotPlace(const Component& c) const {
+    return c.snapshotSerial_ == snapshotSerial_ ? c.snapshotPlace_ : kNotInSnapshot;
+}
+
+void Engine::listPending(Component& c) {
+    if (c.pendingListed_) return;
+    c.pendingListed_ = true;
+    const std::uint32_t place = snapshotPlace(c);
+    auto at = std::upper_bound(pending_.begin(), pending_.end(), place,
+                               [](std::uint32_t p, const PendingEntry& e) { return p < e.place; });
+    pending_.insert(at, PendingEntry{Ref<Component>(&c), place});
+}
+
+template <class Step>
+void Engine::runPending(Step step) {
+    // By place rather than by position: a step may list components (delayed calls, sequences
+    // started on other objects), which moves the entries after them.
+    std::uint32_t next = 0;
+    for (;;) {
+        auto it = std::lower_bound(pending_.begin(), pending_.end(), next,
+                                   [](const PendingEntry& e, std::uint32_t p) { return e.place < p; });
+        if (it == pending_.end() || it->place == kNotInSnapshot) return;
+        next = it->place + 1;
+        if (Component* c = it->ref.get()) step(*c);
+    }
+}
+
+void Engine::compactPending() {
+    std::erase_if(pending_, [](const PendingEntry& e) {
+        Component* c = e.ref.get();
+        if (c && c->hasPendingWork()) return false;
+        // A destroyed component's flag stays set: it is never stepped again.
+        if (c) c->pendingListed_ = false;
+        return true;
+    });
 }
 
 void Engine::collectLive(std::vector<Ref<Component>>& out) const {

@@ -74,6 +74,10 @@ public:
     std::uint64_t frameCount() const { return frame_; }
     float timeScale = 1.f;
     FramePhase phase() const { return phase_; }
+    // Changes whenever an object or a component is added, destroyed, freed, moved, activated,
+    // deactivated, enabled or disabled, or a scene is switched: while it reads the same, every
+    // object and component seen at that reading is still alive and as active as it was.
+    std::uint64_t treeVersion() const { return structureVersion_; }
 
     // Runs one frame of `dt` real seconds. `drawHook`, when set, is called at the drawing step.
     void runFrame(float dt);
@@ -174,11 +178,12 @@ private:
     void visitAll(Add add) const;
     // The frame's lists, rebuilt only when the tree changed since they were made.
     void refreshLive();
-    void refreshAll();
+    // Gives every component of an object not destroyed its place in tree order (a snapshot, taken
+    // again only when the tree changed) and places the pending components by it.
+    void refreshTreeOrder();
     // True while nothing changed since the live list was made: every entry is then known active
     // and enabled, and the walk up each object's parents can be skipped.
     bool liveIsFresh() const { return liveVersion_ == structureVersion_; }
-    bool allIsFresh() const { return allVersion_ == structureVersion_; }
     // A component of a frame list. While the list is fresh nothing was destroyed since it was made,
     // so the plain pointer is good; after a change the watch says whether the component still lives.
     struct FrameEntry {
@@ -190,6 +195,22 @@ private:
     // components that proved to have no such hook.
     template <class Run, class Wants>
     void runPass(std::vector<FrameEntry>& list, Run run, Wants wants);
+    // The components holding delayed calls or running sequences, by their place in the tree-order
+    // snapshot; one outside the snapshot (made since) sorts last and is not stepped until the next.
+    struct PendingEntry {
+        Ref<Component> ref;
+        std::uint32_t place;
+    };
+    static constexpr std::uint32_t kNotInSnapshot = UINT32_MAX;
+    // Called when a component schedules a delayed call or starts a sequence.
+    void listPending(Component& c);
+    std::uint32_t snapshotPlace(const Component& c) const;
+    // One pass over the pending components in snapshot order, as a pass over the whole snapshot
+    // would visit them: one listed during the pass is visited if its place is still ahead.
+    template <class Step>
+    void runPending(Step step);
+    // Leaves out the components that hold nothing any more, after the frame's last pass.
+    void compactPending();
     void freeDestroyed();
     void fireSceneLoaded();
     // Returns tree's root once placed under parent (or the current scene); never null.
@@ -224,8 +245,9 @@ private:
     // running the base hook are dropped after the pass.
     std::vector<FrameEntry> update_;
     std::vector<FrameEntry> lateUpdate_;
-    std::vector<FrameEntry> all_;    // every component of an object not destroyed, tree order
-    std::uint64_t allVersion_ = 0;
+    std::vector<PendingEntry> pending_;  // sorted by place
+    std::uint64_t allVersion_ = 0;       // the tree as it was when the snapshot was taken
+    std::uint64_t snapshotSerial_ = 0;   // bumped by each snapshot
     std::uint64_t startsDoneVersion_ = 0;  // the tree as it was when no live component wanted Start
     bool inFrame_ = false;
 };
