@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -46,7 +48,7 @@ bool verticalLower(TextAlign a) { return a == TextAlign::LowerLeft || a == TextA
 }  // namespace
 
 struct SdlRenderer::Scratch {
-    std::string key;
+    TextKey textKey;
     std::vector<QuadPoint> shape;
     std::vector<SDL_Vertex> vertices;
 };
@@ -124,17 +126,15 @@ bool SdlRenderer::applyClip(const std::optional<PixelRect>& clip) {
     return true;
 }
 
-const TextureAtlas::Slot* SdlRenderer::pictureSlot(const std::string& name, int width, int height) {
-    char size[32];
-    std::snprintf(size, sizeof size, "@%dx%d", width, height);
-    // The key is built in a kept string: a frame's lookups allocate nothing.
-    std::string& key = scratch_->key;
-    key.assign(name);
-    key += size;
+const TextureAtlas::Slot* SdlRenderer::pictureSlot(PictureId picture, int width, int height) {
+    // Raster sizes are at most 8192 (rasterSize), 16 bits each.
+    const std::uint64_t key = static_cast<std::uint64_t>(picture.index()) << 32 |
+                              static_cast<std::uint64_t>(width) << 16 | static_cast<std::uint64_t>(height);
     if (auto it = pictureCache_.find(key); it != pictureCache_.end()) {
         it->second.lastUsed = frame_;
         return it->second.slot ? &*it->second.slot : nullptr;
     }
+    const std::string& name = picture.name();
     Cached c;
     c.lastUsed = frame_;
     if (!pictures_.has(name)) {
@@ -145,8 +145,8 @@ const TextureAtlas::Slot* SdlRenderer::pictureSlot(const std::string& name, int 
         ++stats_.picturesRasterised;
     } else {
         const auto errors = pictures_.lastErrors();
-        logger().error("Renderer: cannot rasterise '" + name + "' at " + (size + 1) +
-                       (errors.empty() ? std::string() : ": " + errors.back()));
+        logger().error("Renderer: cannot rasterise '" + name + "' at " + std::to_string(width) + "x" +
+                       std::to_string(height) + (errors.empty() ? std::string() : ": " + errors.back()));
     }
     Cached& stored = pictureCache_.emplace(key, c).first->second;
     return stored.slot ? &*stored.slot : nullptr;
@@ -209,19 +209,32 @@ void SdlRenderer::drawQuad(const DrawQuad& q) {
     SDL_RenderGeometry(renderer_, tex, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
 }
 
+std::size_t SdlRenderer::TextKeyHash::operator()(const TextKey& k) const {
+    std::size_t h = std::hash<std::string>()(k.markup);
+    for (std::int32_t v : k.style) h = (h ^ static_cast<std::uint32_t>(v)) * 0x100000001B3ull;
+    return h;
+}
+
 const SdlRenderer::Cached& SdlRenderer::textTexture(const DrawText& t, float markupScale) {
-    // Everything that changes the pixels; the position and the label's alpha do not.
-    char style[256];
+    // Everything that changes the pixels; the position and the label's alpha do not. Sizes as the
+    // painter rounds them, so a label that grows smoothly is repainted per whole pixel. The key is
+    // built in a kept one: a frame's lookups allocate nothing.
     const Color o = t.outline.value_or(Color{0, 0, 0, 0});
-    // Sizes as the painter rounds them, so a label that grows smoothly is repainted per whole pixel.
-    std::snprintf(style, sizeof style, "|%d|%d|%ld|%02x%02x%02x|%d|%d|%ld|%02x%02x%02x%02x|%d|%.3f", t.richText ? 1 : 0,
-                  t.bold ? 1 : 0, std::lround(t.fontSize), channel(t.color.r), channel(t.color.g), channel(t.color.b),
-                  static_cast<int>(t.align), static_cast<int>(std::ceil(t.box.x1 - t.box.x0)),
-                  t.outline ? std::lround(t.outlineWidth) : 0L, channel(o.r), channel(o.g), channel(o.b), channel(o.a),
-                  t.outline ? 1 : 0, markupScale);
-    std::string& key = scratch_->key;
-    key.assign(t.markup);
-    key += style;
+    TextKey& key = scratch_->textKey;
+    key.markup.assign(t.markup);
+    key.style = {t.richText ? 1 : 0,
+                 t.bold ? 1 : 0,
+                 static_cast<std::int32_t>(std::lround(t.fontSize)),
+                 static_cast<std::int32_t>(channel(t.color.r)) << 16 | channel(t.color.g) << 8 | channel(t.color.b),
+                 static_cast<std::int32_t>(t.align),
+                 static_cast<std::int32_t>(std::ceil(t.box.x1 - t.box.x0)),
+                 t.outline ? static_cast<std::int32_t>(std::lround(t.outlineWidth)) : 0,
+                 channel(o.r),
+                 channel(o.g),
+                 channel(o.b),
+                 channel(o.a),
+                 t.outline ? 1 : 0,
+                 static_cast<std::int32_t>(std::lround(markupScale * 1000))};
     if (auto it = textCache_.find(key); it != textCache_.end()) {
         it->second.lastUsed = frame_;
         return it->second;
@@ -268,7 +281,7 @@ void SdlRenderer::drawText(const DrawText& t) {
 }
 
 void SdlRenderer::evictUnused() {
-    auto sweep = [&](std::unordered_map<std::string, Cached>& cache) {
+    auto sweep = [&](auto& cache) {
         for (auto it = cache.begin(); it != cache.end();) {
             if (it->second.lastUsed + kKeepUnusedFrames < frame_) {
                 if (it->second.slot) atlas_.release(*it->second.slot);
