@@ -73,8 +73,11 @@ void findCanvasesAndClippers(const Engine& e, WalkScratch& s) {
             }
         }
     });
-    std::stable_sort(s.canvases.begin(), s.canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // By sortingOrder, equal orders as found. An insertion sort: a frame has a handful of canvases,
+    // and std::stable_sort takes a buffer from the heap.
+    for (size_t i = 1; i < s.canvases.size(); ++i)
+        for (size_t j = i; j > 0 && s.canvases[j]->sortingOrder < s.canvases[j - 1]->sortingOrder; --j)
+            std::swap(s.canvases[j], s.canvases[j - 1]);
 }
 
 bool clips(const WalkScratch& s, const GameObject& o) {
