@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <array>
+#include <cstdint>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -52,10 +55,52 @@ private:
     WalkScratch own_;
 };
 
-// Canvas, ScrollRect, Image, Text and ParticleEmitter are final: a type compare finds them.
+// What a component is to the walk. Canvas, ScrollRect, Image, Text and ParticleEmitter are final, so
+// the dynamic type decides; it is resolved once per type (comparing type_info objects compares their
+// names) and kept by the address of the type's type_info, which stays the same for the process.
+enum class Kind : unsigned char { Unknown, Other, Canvas, ScrollRect, Image, Text, Particles };
+
+Kind resolveKind(const std::type_info& t) {
+    if (t == typeid(Canvas)) return Kind::Canvas;
+    if (t == typeid(ScrollRect)) return Kind::ScrollRect;
+    if (t == typeid(Image)) return Kind::Image;
+    if (t == typeid(Text)) return Kind::Text;
+    if (t == typeid(ParticleEmitter)) return Kind::Particles;
+    return Kind::Other;
+}
+
+Kind kindOf(const Component& c) {
+    struct Entry {
+        const std::type_info* type = nullptr;
+        Kind kind = Kind::Unknown;
+    };
+    constexpr std::size_t kSlots = 512;  // open addressing; far more than the game's component types
+    thread_local std::array<Entry, kSlots> table{};
+    const std::type_info& t = typeid(c);
+    std::size_t i = (reinterpret_cast<std::uintptr_t>(&t) >> 4) % kSlots;
+    for (std::size_t probes = 0; probes < kSlots; ++probes, i = (i + 1) % kSlots) {
+        if (table[i].type == &t) return table[i].kind;
+        if (!table[i].type) {
+            table[i] = {&t, resolveKind(t)};
+            return table[i].kind;
+        }
+    }
+    return resolveKind(t);
+}
+
+template <class T>
+constexpr Kind kindFor() {
+    if constexpr (std::is_same_v<T, Canvas>) return Kind::Canvas;
+    else if constexpr (std::is_same_v<T, ScrollRect>) return Kind::ScrollRect;
+    else if constexpr (std::is_same_v<T, Image>) return Kind::Image;
+    else if constexpr (std::is_same_v<T, Text>) return Kind::Text;
+    else return Kind::Particles;
+}
+
 template <class T>
 const T* as(const Component& c) {
-    return typeid(c) == typeid(T) ? static_cast<const T*>(&c) : nullptr;
+    static_assert(std::is_final_v<T>, "the walk finds its types by their dynamic type");
+    return kindOf(c) == kindFor<T>() ? static_cast<const T*>(&c) : nullptr;
 }
 
 void findCanvasesAndClippers(const Engine& e, WalkScratch& s) {
