@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -14,7 +15,9 @@
 #include "platform/scene/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/ui/UiDraw.h"
+#include "platform/sdl/DrawListCompare.h"
 #include "platform/sdl/SdlRenderer.h"
+#include "support/CountingAllocator.h"
 
 namespace gh {
 namespace {
@@ -51,16 +54,40 @@ private:
 void BM_BuildDrawList(benchmark::State& state, const char* scene) {
     LoadedScene s(scene);
     if (!s.loaded()) return state.SkipWithError("the scene does not load");
-    std::size_t items = 0;
+    // Built as the desktop game builds it: over the list of an earlier frame.
+    DrawList list;
+    buildDrawList(s.engine(), list);
+    const std::uint64_t allocations = test::allocationCount();
     for (auto _ : state) {
-        DrawList list = buildDrawList(s.engine());
-        items = list.items.size();
+        buildDrawList(s.engine(), list);
         benchmark::DoNotOptimize(list);
     }
-    state.counters["items"] = static_cast<double>(items);
+    state.counters["items"] = static_cast<double>(list.items.size());
+    state.counters["allocs/frame"] =
+        static_cast<double>(test::allocationCount() - allocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK_CAPTURE(BM_BuildDrawList, GamePlay, "GamePlay")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_BuildDrawList, Gallery, "Gallery")->Unit(benchmark::kMicrosecond);
+
+// What the desktop back end spends on a frame that shows what the last one did: the list built over
+// the frame before last, its hash, and the field-by-field compare with the list on screen.
+void BM_UnchangedFrame(benchmark::State& state, const char* scene) {
+    LoadedScene s(scene);
+    if (!s.loaded()) return state.SkipWithError("the scene does not load");
+    DrawList shown, next;
+    buildDrawList(s.engine(), shown);
+    buildDrawList(s.engine(), next);
+    const std::uint64_t shownHash = drawListHash(shown);
+    bool same = true;
+    for (auto _ : state) {
+        buildDrawList(s.engine(), next);
+        same = drawListHash(next) == shownHash && sameDrawList(next, shown);
+        benchmark::DoNotOptimize(same);
+    }
+    if (!same) state.SkipWithError("the frames differ");
+    state.counters["items"] = static_cast<double>(next.items.size());
+}
+BENCHMARK_CAPTURE(BM_UnchangedFrame, GamePlay, "GamePlay")->Unit(benchmark::kMicrosecond);
 
 void BM_DrawFrameInSoftware(benchmark::State& state, const char* scene) {
     LoadedScene s(scene);

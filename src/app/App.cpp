@@ -131,11 +131,10 @@ int runDesktop(App& app) {
         std::fprintf(stderr, "griddlehouse: %s\n", error.c_str());
         return 1;
     }
-    int code = backend.run(app.engine(), [&app](const Engine& e) {
-        DrawList list = buildDrawList(e);
+    int code = backend.run(app.engine(), SdlBackend::DrawListFill([&app](const Engine& e, DrawList& list) {
+        buildDrawList(e, list);
         if (const FocusNavigator* focus = app.focus()) focus->appendRing(list);
-        return list;
-    });
+    }));
     // Closing the window already sent the quit notification.
     app.shutdown(false);
     return code;

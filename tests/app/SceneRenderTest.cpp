@@ -50,7 +50,7 @@ Frame drawFrame(Engine& engine) {
     for (const DrawItem& item : list.items)
         if (const auto* q = std::get_if<DrawQuad>(&item); q && !q->picture.empty()) {
             ++f.picturesDrawn;
-            f.picturesNotInLibrary += !engine.pictures().has(q->picture);
+            f.picturesNotInLibrary += !engine.pictures().has(q->picture.name());
         }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, list.width, list.height, 32, SDL_PIXELFORMAT_RGBA32);
     EXPECT_NE(surface, nullptr) << SDL_GetError();

@@ -54,13 +54,42 @@ TEST(DrawListCompare, EveryVisibleChangeCounts) {
     };
     const DrawList base = sample();
     EXPECT_TRUE(sameDrawList(base, sample()));
+    EXPECT_EQ(drawListHash(base), drawListHash(sample()));
     for (const auto& [name, change] : changes) {
         SCOPED_TRACE(name);
         DrawList other = sample();
         change(other);
         EXPECT_FALSE(sameDrawList(base, other));
         EXPECT_FALSE(sameDrawList(other, base));
+        // The back end looks at the fields only when the hashes agree: a change must move the hash.
+        EXPECT_NE(drawListHash(base), drawListHash(other));
     }
+}
+
+TEST(DrawListCompare, ALabelIsHashedByItsWholeText) {
+    // Texts of every length around the hash's 8-byte words, differing only in their last character.
+    for (std::size_t n = 1; n <= 17; ++n) {
+        SCOPED_TRACE(n);
+        DrawList a = sample(), b = sample();
+        std::get<DrawText>(a.items[1]).markup = std::string(n - 1, 'x') + "a";
+        std::get<DrawText>(b.items[1]).markup = std::string(n - 1, 'x') + "b";
+        EXPECT_NE(drawListHash(a), drawListHash(b));
+        std::get<DrawText>(b.items[1]).markup = std::get<DrawText>(a.items[1]).markup;
+        EXPECT_EQ(drawListHash(a), drawListHash(b));
+    }
+}
+
+TEST(PictureId, ANameIsInternedOnceAndReadBack) {
+    const PictureId a("ui/button"), b(std::string("ui/button")), c("ui/panel");
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a.index(), b.index());
+    EXPECT_FALSE(a == c);
+    EXPECT_EQ(a.name(), "ui/button");
+    EXPECT_EQ(c.name(), "ui/panel");
+    EXPECT_TRUE(PictureId().empty());
+    EXPECT_TRUE(PictureId("").empty());
+    EXPECT_EQ(PictureId().name(), "");
+    EXPECT_FALSE(a.empty());
 }
 
 }  // namespace

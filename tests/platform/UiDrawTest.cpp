@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 
 #include "UiTestSupport.h"
 #include "platform/scene/Camera.h"
@@ -190,6 +191,78 @@ TEST_F(UiDrawTest, ClearColourComesFromTheMainCamera) {
     registerEngineComponents();
     load(R"(<scene name="Ui"><object name="Main Camera"><Camera background="#336699ff"/></object></scene>)");
     EXPECT_NEAR(buildDrawList(e()).clear.b, 0.6f, 1e-4f);
+}
+
+// Every field of every item, so that two lists read the same exactly when they are the same.
+std::string describe(const DrawList& l) {
+    std::ostringstream o;
+    auto rect = [&](const std::optional<PixelRect>& r) {
+        if (r) o << " clip " << r->x0 << ',' << r->y0 << ',' << r->x1 << ',' << r->y1;
+    };
+    o << l.width << 'x' << l.height << ' ' << l.clear.r << ',' << l.clear.g << ',' << l.clear.b << '\n';
+    for (const auto& item : l.items) {
+        if (const auto* q = std::get_if<DrawQuad>(&item)) {
+            o << "quad " << q->picture;
+            for (const Vec2& c : q->corners) o << ' ' << c.x << ',' << c.y;
+            o << " tint " << q->tint.r << ',' << q->tint.g << ',' << q->tint.b << ',' << q->tint.a << " fill "
+              << static_cast<int>(q->fill) << ' ' << q->fillAmount << ' ' << q->fillOrigin << ' ' << q->fillClockwise;
+            rect(q->clip);
+        } else {
+            const auto& t = std::get<DrawText>(item);
+            o << "text '" << t.markup << "' " << t.richText << ' ' << t.box.x0 << ',' << t.box.y0 << ',' << t.box.x1 << ','
+              << t.box.y1 << ' ' << t.fontSize << ' ' << t.color.r << ',' << t.color.a << ' ' << static_cast<int>(t.align)
+              << ' ' << t.bold << ' ' << t.outline.has_value() << ' ' << t.outlineWidth << ' ' << t.rotation;
+            rect(t.clip);
+        }
+        o << '\n';
+    }
+    return o.str();
+}
+
+TEST_F(UiDrawTest, AListBuiltOverAnEarlierFrameIsTheListBuiltAfresh) {
+    load(test::canvasScene(R"(<object name="A" size="300,60"><Image sprite="t/wide" fillMethod="Horizontal" fillAmount="0.5"/></object>
+        <object name="Title" size="600,90" pos="0,300"><Text text="a label long enough to leave the short-string buffer"
+              outlineColor="#ffffffff" outlineWidth="3" bold="true" alignment="UpperLeft"/></object>
+        <object name="B" size="100,100" pos="200,0"><Image color="0,1,0,1"/></object>
+        <object name="Short" size="100,100"><Text text="x"/></object>)"));
+    frame();
+    // A stale list whose items are of the other kinds and carry every optional field, and more of them.
+    DrawList list;
+    for (int i = 0; i < 6; ++i) {
+        if (i % 2 == 0) {
+            DrawText t;
+            t.markup = std::string(40, 'z');
+            t.outline = Color{1, 0, 0, 1};
+            t.outlineWidth = 9;
+            t.clip = PixelRect{1, 2, 3, 4};
+            t.rotation = 45;
+            list.items.emplace_back(t);
+        } else {
+            DrawQuad q;
+            q.picture = "t/square";
+            q.fill = FillMethod::Radial360;
+            q.fillAmount = 0.1f;
+            q.fillOrigin = 3;
+            q.fillClockwise = false;
+            q.clip = PixelRect{5, 6, 7, 8};
+            list.items.emplace_back(q);
+        }
+    }
+    list.width = 1;
+    list.clear = {1, 1, 1, 1};
+    buildDrawList(e(), list);
+    EXPECT_EQ(describe(list), describe(buildDrawList(e())));
+
+    // The scene changes between frames: a label goes, a text changes, an image loses its picture.
+    obj("Canvas/Short").SetActive(false);
+    comp<Text>("Canvas/Title").text = "short";
+    comp<Text>("Canvas/Title").outlineWidth = 0;
+    comp<Image>("Canvas/A").sprite = Sprite{""};
+    frame();
+    buildDrawList(e(), list);
+    EXPECT_EQ(describe(list), describe(buildDrawList(e())));
+    ASSERT_EQ(list.items.size(), 3u);
+    EXPECT_EQ(std::get<DrawQuad>(list.items[0]).picture, "");
 }
 
 struct FieldErrorCase {

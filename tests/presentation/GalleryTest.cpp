@@ -54,7 +54,7 @@ protected:
         std::set<std::string> out;
         for (const DrawItem& item : buildDrawList(*eng).items) {
             const auto* q = std::get_if<DrawQuad>(&item);
-            if (q && !q->picture.empty() && q->clip) out.insert(q->picture);
+            if (q && !q->picture.empty() && q->clip) out.insert(q->picture.name());
         }
         return out;
     }

@@ -7,9 +7,11 @@
 namespace {
 std::atomic<std::uint64_t> g_count{0};
 std::atomic<std::uint64_t> g_bytes{0};
+thread_local std::uint64_t t_count = 0;
 
 void* allocate(std::size_t size) {
     g_count.fetch_add(1, std::memory_order_relaxed);
+    ++t_count;
     g_bytes.fetch_add(size, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
@@ -17,6 +19,7 @@ void* allocate(std::size_t size) {
 
 void* allocateAligned(std::size_t size, std::align_val_t align) {
     g_count.fetch_add(1, std::memory_order_relaxed);
+    ++t_count;
     g_bytes.fetch_add(size, std::memory_order_relaxed);
     auto a = static_cast<std::size_t>(align);
     std::size_t rounded = (size + a - 1) / a * a;
@@ -28,6 +31,7 @@ void* allocateAligned(std::size_t size, std::align_val_t align) {
 namespace gh::test {
 std::uint64_t allocationCount() { return g_count.load(std::memory_order_relaxed); }
 std::uint64_t allocatedBytes() { return g_bytes.load(std::memory_order_relaxed); }
+std::uint64_t thisThreadAllocationCount() { return t_count; }
 }  // namespace gh::test
 
 void* operator new(std::size_t size) { return allocate(size); }

@@ -12,6 +12,9 @@ namespace gh::test {
 std::uint64_t allocationCount();
 // Bytes asked for by those calls.
 std::uint64_t allocatedBytes();
+// Calls of any operator new made by the calling thread since it started (the sound device's and the
+// GL driver's threads are not counted).
+std::uint64_t thisThreadAllocationCount();
 
 // The allocations made while a scope runs.
 class AllocationWindow {

@@ -32,6 +32,11 @@ GameObject* AdOverlay::create() {
 
 GameObject* AdOverlay::part(const char* path) const { return engine().FindBelow(gameObject(), path); }
 
+GameObject* AdOverlay::kept(Ref<GameObject>& ref, const char* path) const {
+    if (!ref) ref.reset(part(path));
+    return ref.get();
+}
+
 void AdOverlay::Awake() {
     if (GameObject* close = part("FullScreen/CloseButton"))
         if (auto* b = close->GetComponent<Button>()) b->addListener([] {
@@ -67,7 +72,7 @@ void AdOverlay::show() {
     const Device& device = engine().device();
     auto* canvas = gameObject().GetComponent<Canvas>();
 
-    GameObject* banner = part("Banner");
+    GameObject* banner = kept(banner_, "Banner");
     const bool bannerOn = s && s->bannerVisible();
     setActive(banner, bannerOn);
     if (bannerOn && banner && canvas) {
@@ -78,7 +83,7 @@ void AdOverlay::show() {
             if (auto* img = icon->GetComponent<Image>()) img->sprite.name = "promo/" + s->bannerApp().id + "/icon";
     }
 
-    GameObject* full = part("FullScreen");
+    GameObject* full = kept(full_, "FullScreen");
     const auto kind = s ? s->showing() : LocalAdService::Showing::None;
     setActive(full, kind != LocalAdService::Showing::None);
     if (kind == LocalAdService::Showing::None) return;

@@ -7,6 +7,7 @@
 //
 // Children of the root, by name: "Banner" (its "Title" label), "FullScreen" ("Cover", "AdTag",
 // "Countdown" with its "Text", "CloseButton", "SkipButton").
+#include "platform/core/Ref.h"
 #include "platform/scene/Component.h"
 
 namespace gh {
@@ -29,6 +30,10 @@ private:
     void Update() override;
     void show();
     GameObject* part(const char* path) const;
+    // A part looked at every frame, found once and kept (a path look-up allocates).
+    GameObject* kept(Ref<GameObject>& part, const char* path) const;
+
+    Ref<GameObject> banner_, full_;
 };
 
 void registerAdOverlayComponent();

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/Synth.h"
@@ -212,15 +213,28 @@ int SdlBackend::run(Engine& engine, DrawListSource source) {
     return 0;
 }
 
+int SdlBackend::run(Engine& engine, DrawListFill fill) {
+    begin(engine, std::move(fill));
+    while (frame()) {
+    }
+    end();
+    return 0;
+}
+
 void SdlBackend::begin(Engine& engine, DrawListSource source) {
+    begin(engine, [source = std::move(source)](const Engine& e, DrawList& out) { out = source(e); });
+}
+
+void SdlBackend::begin(Engine& engine, DrawListFill fill) {
     SDL_assert(sdlRenderer_ && "SdlBackend::begin before a successful open");
     engine_ = &engine;
     if (options_.fullscreen) engine.device().setFullScreen(true);  // the command line over the stored setting
-    source_ = std::move(source);
+    source_ = std::move(fill);
     quit_ = false;
     background_ = false;
     redraw_ = true;
-    last_.reset();
+    haveShown_ = false;
+    framesDrawn_ = 0;
     pacer_.restart();
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, engine.pictures(), options_.font);
     sleepSetting_ = engine.device().sleepTimeout() - 1;  // differs, so the first frame applies it
@@ -234,7 +248,7 @@ void SdlBackend::end() {
     closeAudio();
     engine_->setDrawHook(nullptr);
     renderer_.reset();
-    last_.reset();
+    haveShown_ = false;
     engine_ = nullptr;
     source_ = nullptr;
 }
@@ -311,12 +325,17 @@ bool SdlBackend::frame() {
 
 void SdlBackend::drawStep() {
     if (!source_ || !renderer_) return;
-    DrawList list = source_(*engine_);
-    if (!redraw_ && last_ && sameDrawList(list, *last_)) return;
-    renderer_->draw(list);
-    last_ = std::make_unique<DrawList>(std::move(list));
+    source_(*engine_, next_);
+    const std::uint64_t hash = drawListHash(next_);
+    if (!redraw_ && haveShown_ && hash == shownHash_ && sameDrawList(next_, shown_)) return;
+    renderer_->draw(next_);
+    // The list drawn is now the one on screen; the one before lends its storage to the next frame.
+    std::swap(shown_, next_);
+    shownHash_ = hash;
+    haveShown_ = true;
     redraw_ = false;
     presentPending_ = true;
+    ++framesDrawn_;
 }
 
 void SdlBackend::handle(const SDL_Event& e) {
@@ -487,10 +506,10 @@ void SdlBackend::updateFullscreen() {
 }
 
 bool SdlBackend::readFrame(RgbaImage& out) {
-    if (!renderer_ || !last_) return false;
+    if (!renderer_ || !haveShown_) return false;
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(sdlRenderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
-    renderer_->draw(*last_);
+    renderer_->draw(shown_);
     out.width = w;
     out.height = h;
     out.rgba.assign(static_cast<size_t>(out.width) * out.height * 4, 0);

@@ -12,7 +12,9 @@
 //
 // Frames: vsync when the renderer has it, else (and as a backstop) a cap near 60 fps; the engine step
 // comes from the performance counter, a stall counting as 0.1 s at most (FramePacer). A frame whose
-// draw list equals the last presented one is neither drawn nor presented.
+// draw list equals the last presented one is neither drawn nor presented: the list is built into the
+// storage of the frame before last (so a steady frame allocates nothing) and compared with the one on
+// screen by hash, field by field only when the hashes agree.
 //
 // Lifetime: open() once; then run() (or begin(), frame() until it returns false, end()) with an engine
 // that outlives that call. The backend owns the window, the renderer and the audio device; the audio
@@ -54,6 +56,9 @@ public:
 
     // Builds the frame's draw list (the UI model); called at the engine's drawing step.
     using DrawListSource = std::function<DrawList(const Engine&)>;
+    // The same, writing over the list it is given (which holds an earlier frame's list), so that the
+    // list's storage is reused.
+    using DrawListFill = std::function<void(const Engine&, DrawList&)>;
 
     SdlBackend();
     ~SdlBackend();
@@ -67,9 +72,11 @@ public:
     // Runs frames until the window is closed. Returns the process exit code (0). The caller flushes
     // the preference store afterwards.
     int run(Engine& engine, DrawListSource source);
+    int run(Engine& engine, DrawListFill fill);
 
     // The same loop in steps, for callers that interleave their own work (and tests).
     void begin(Engine& engine, DrawListSource source);
+    void begin(Engine& engine, DrawListFill fill);
     bool frame();  // one pass: events, then a frame unless in the background; false once quit
     void end();
 
@@ -77,6 +84,8 @@ public:
     bool vsync() const { return vsync_; }
     bool inBackground() const { return background_; }
     std::string rendererName() const;
+    // Frames drawn (and so presented) since begin(); a frame that showed what the last one did is not.
+    std::uint64_t framesDrawn() const { return framesDrawn_; }
 
     // The last presented frame drawn again and read back (before presenting). False when no frame
     // was drawn yet or the renderer cannot read pixels.
@@ -111,9 +120,13 @@ private:
     bool videoStarted_ = false;
 
     Engine* engine_ = nullptr;
-    DrawListSource source_;
+    DrawListFill source_;
     FramePacer pacer_;
-    std::unique_ptr<DrawList> last_;  // the list on screen
+    DrawList shown_;          // the list on screen (valid once haveShown_)
+    DrawList next_;           // the storage the next frame's list is built in
+    std::uint64_t shownHash_ = 0;
+    bool haveShown_ = false;
+    std::uint64_t framesDrawn_ = 0;
     bool redraw_ = true;
     bool presentPending_ = false;
     bool quit_ = false;

@@ -10,7 +10,9 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
+#include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -57,7 +59,8 @@ public:
     static constexpr std::size_t kBytesAhead = 16u << 20;
 
     struct Job {
-        std::string key, name;
+        std::uint64_t key = 0;
+        std::string name;
         int width = 0, height = 0;
         std::shared_ptr<const PictureLibrary::Raster> raster;
         bool done = false;
@@ -85,7 +88,7 @@ public:
     }
 
     // The raster of `key` if it is one of the jobs (waiting for it); false when it is not.
-    bool take(const std::string& key, std::shared_ptr<const PictureLibrary::Raster>& out) {
+    bool take(std::uint64_t key, std::shared_ptr<const PictureLibrary::Raster>& out) {
         std::unique_lock lock(mutex_);
         std::size_t i = taken_;
         while (i < jobs_.size() && jobs_[i].key != key) ++i;
@@ -129,7 +132,7 @@ private:
 };
 
 struct SdlRenderer::Scratch {
-    std::string key;
+    TextKey textKey;
     std::vector<const void*> textures;  // per item of the list drawn: its slot or label texture
     std::vector<QuadPoint> shape;
     std::vector<SDL_Vertex> vertices;
@@ -236,30 +239,36 @@ bool SdlRenderer::applyClip(const std::optional<PixelRect>& clip) {
     return true;
 }
 
-const TextureAtlas::Slot* SdlRenderer::pictureSlot(const std::string& name, int width, int height) {
-    char size[32];
-    std::snprintf(size, sizeof size, "@%dx%d", width, height);
-    // The key is built in a kept string: a frame's lookups allocate nothing.
-    std::string& key = scratch_->key;
-    key.assign(name);
-    key += size;
+namespace {
+
+// A picture's texture key: its id and its raster size (sizes are at most 8192, see rasterSize).
+std::uint64_t pictureKey(PictureId picture, int width, int height) {
+    return static_cast<std::uint64_t>(picture.index()) << 32 | static_cast<std::uint64_t>(width) << 16 |
+           static_cast<std::uint64_t>(height);
+}
+
+}  // namespace
+
+const TextureAtlas::Slot* SdlRenderer::pictureSlot(PictureId picture, int width, int height) {
+    const std::uint64_t key = pictureKey(picture, width, height);
     if (auto it = pictureCache_.find(key); it != pictureCache_.end()) {
         it->second.lastUsed = frame_;
         return it->second.slot ? &*it->second.slot : nullptr;
     }
+    const std::string& name = picture.name();
     Cached c;
     c.lastUsed = frame_;
     if (!pictures_.has(name)) {
         if (missing_.insert(name).second) logger().error("Renderer: picture '" + name + "' is not in the picture library");
-    } else if (auto raster = missingRaster(name, width, height)) {
+    } else if (auto raster = missingRaster(key, name, width, height)) {
         // Up at once, and the raster goes with this scope: a loading frame holds only a few.
         c.slot = atlas_.add(raster->width, raster->height, raster->rgba.data());
         if (!c.slot) logger().error("Renderer: cannot make a texture for '" + name + "': " + SDL_GetError());
         ++stats_.picturesRasterised;
     } else {
         const auto errors = pictures_.lastErrors();
-        logger().error("Renderer: cannot rasterise '" + name + "' at " + (size + 1) +
-                       (errors.empty() ? std::string() : ": " + errors.back()));
+        logger().error("Renderer: cannot rasterise '" + name + "' at " + std::to_string(width) + "x" +
+                       std::to_string(height) + (errors.empty() ? std::string() : ": " + errors.back()));
     }
     Cached& stored = pictureCache_.emplace(key, c).first->second;
     return stored.slot ? &*stored.slot : nullptr;
@@ -276,8 +285,8 @@ bool SdlRenderer::pictureSize(const DrawQuad& q, int& width, int& height) const 
     return true;
 }
 
-std::shared_ptr<const PictureLibrary::Raster> SdlRenderer::missingRaster(const std::string& name, int width, int height) {
-    const std::string key = scratch_->key;  // pictureSlot's, for this picture
+std::shared_ptr<const PictureLibrary::Raster> SdlRenderer::missingRaster(std::uint64_t key, const std::string& name,
+                                                                          int width, int height) {
     if (!ahead_ && list_) startRasterAhead(key);
     std::shared_ptr<const PictureLibrary::Raster> raster;
     if (ahead_ && ahead_->take(key, raster)) return raster;
@@ -286,24 +295,20 @@ std::shared_ptr<const PictureLibrary::Raster> SdlRenderer::missingRaster(const s
 
 // At the first picture of a frame that is not a texture yet: the frame's other new pictures, from
 // this one on, go to the workers (nothing to do on a frame that makes one picture or none).
-void SdlRenderer::startRasterAhead(const std::string& firstKey) {
+void SdlRenderer::startRasterAhead(std::uint64_t firstKey) {
     const int workers = RasterAhead::workerCount();
     if (workers <= 0) return;
     std::vector<RasterAhead::Job> jobs;
-    std::string key;
     bool reached = false;
     for (const DrawItem& item : list_->items) {
         const auto* q = std::get_if<DrawQuad>(&item);
         int w = 0, h = 0;
         if (!q || !pictureSize(*q, w, h)) continue;
-        char size[32];
-        std::snprintf(size, sizeof size, "@%dx%d", w, h);
-        key.assign(q->picture);
-        key += size;
+        const std::uint64_t key = pictureKey(q->picture, w, h);
         reached = reached || key == firstKey;
-        if (!reached || pictureCache_.count(key) || !pictures_.has(q->picture)) continue;
+        if (!reached || pictureCache_.count(key) || !pictures_.has(q->picture.name())) continue;
         if (std::any_of(jobs.begin(), jobs.end(), [&](const RasterAhead::Job& j) { return j.key == key; })) continue;
-        jobs.push_back({key, q->picture, w, h, nullptr, false});
+        jobs.push_back({key, q->picture.name(), w, h, nullptr, false});
     }
     if (jobs.size() < 2) return;
     ahead_ = std::make_unique<RasterAhead>(pictures_, std::move(jobs), workers);
@@ -372,19 +377,32 @@ void SdlRenderer::drawQuad(const DrawQuad& q, const TextureAtlas::Slot* slot) {
     SDL_RenderGeometry(renderer_, tex, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
 }
 
+std::size_t SdlRenderer::TextKeyHash::operator()(const TextKey& k) const {
+    std::size_t h = std::hash<std::string>()(k.markup);
+    for (std::int32_t v : k.style) h = (h ^ static_cast<std::uint32_t>(v)) * 0x100000001B3ull;
+    return h;
+}
+
 const SdlRenderer::Cached& SdlRenderer::textTexture(const DrawText& t, float markupScale) {
-    // Everything that changes the pixels; the position and the label's alpha do not.
-    char style[256];
+    // Everything that changes the pixels; the position and the label's alpha do not. Sizes as the
+    // painter rounds them, so a label that grows smoothly is repainted per whole pixel. The key is
+    // built in a kept one: a frame's lookups allocate nothing.
     const Color o = t.outline.value_or(Color{0, 0, 0, 0});
-    // Sizes as the painter rounds them, so a label that grows smoothly is repainted per whole pixel.
-    std::snprintf(style, sizeof style, "|%d|%d|%ld|%02x%02x%02x|%d|%d|%ld|%02x%02x%02x%02x|%d|%.3f", t.richText ? 1 : 0,
-                  t.bold ? 1 : 0, std::lround(t.fontSize), channel(t.color.r), channel(t.color.g), channel(t.color.b),
-                  static_cast<int>(t.align), static_cast<int>(std::ceil(t.box.x1 - t.box.x0)),
-                  t.outline ? std::lround(t.outlineWidth) : 0L, channel(o.r), channel(o.g), channel(o.b), channel(o.a),
-                  t.outline ? 1 : 0, markupScale);
-    std::string& key = scratch_->key;
-    key.assign(t.markup);
-    key += style;
+    TextKey& key = scratch_->textKey;
+    key.markup.assign(t.markup);
+    key.style = {t.richText ? 1 : 0,
+                 t.bold ? 1 : 0,
+                 static_cast<std::int32_t>(std::lround(t.fontSize)),
+                 static_cast<std::int32_t>(channel(t.color.r)) << 16 | channel(t.color.g) << 8 | channel(t.color.b),
+                 static_cast<std::int32_t>(t.align),
+                 static_cast<std::int32_t>(std::ceil(t.box.x1 - t.box.x0)),
+                 t.outline ? static_cast<std::int32_t>(std::lround(t.outlineWidth)) : 0,
+                 channel(o.r),
+                 channel(o.g),
+                 channel(o.b),
+                 channel(o.a),
+                 t.outline ? 1 : 0,
+                 static_cast<std::int32_t>(std::lround(markupScale * 1000))};
     if (auto it = textCache_.find(key); it != textCache_.end()) {
         it->second.lastUsed = frame_;
         return it->second;
@@ -432,7 +450,7 @@ void SdlRenderer::drawText(const DrawText& t, const Cached* cached) {
 }
 
 void SdlRenderer::evictUnused() {
-    auto sweep = [&](std::unordered_map<std::string, Cached>& cache) {
+    auto sweep = [&](auto& cache) {
         for (auto it = cache.begin(); it != cache.end();) {
             if (it->second.lastUsed + kKeepUnusedFrames < frame_) {
                 if (it->second.slot) atlas_.release(*it->second.slot);

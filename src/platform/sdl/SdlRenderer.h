@@ -12,6 +12,7 @@
 //
 // Ownership: the SDL_Renderer and the PictureLibrary belong to the caller and must outlive this
 // object; the textures belong to it and are destroyed with it. Main thread only.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -69,17 +70,28 @@ private:
         std::uint64_t lastUsed = 0;
     };
 
+    // A label's pixels depend on its text and these; the position and the label's alpha do not.
+    struct TextKey {
+        std::string markup;
+        std::array<std::int32_t, 13> style{};
+        bool operator==(const TextKey&) const = default;
+    };
+    struct TextKeyHash {
+        std::size_t operator()(const TextKey& k) const;
+    };
+
     class RasterAhead;
     bool pictureSize(const DrawQuad& q, int& width, int& height) const;
-    std::shared_ptr<const PictureLibrary::Raster> missingRaster(const std::string& name, int width, int height);
-    void startRasterAhead(const std::string& firstKey);
+    std::shared_ptr<const PictureLibrary::Raster> missingRaster(std::uint64_t key, const std::string& name, int width,
+                                                                int height);
+    void startRasterAhead(std::uint64_t firstKey);
     const TextureAtlas::Slot* quadSlot(const DrawQuad& q);
     const Cached* textSlot(const DrawText& t);
     void drawQuad(const DrawQuad& q, const TextureAtlas::Slot* slot);
     void drawText(const DrawText& t, const Cached* cached);
     bool clipShows(const std::optional<PixelRect>& clip) const;
     bool applyClip(const std::optional<PixelRect>& clip);
-    const TextureAtlas::Slot* pictureSlot(const std::string& name, int width, int height);
+    const TextureAtlas::Slot* pictureSlot(PictureId picture, int width, int height);
     const Cached& textTexture(const DrawText& t, float markupScale);
     void evictUnused();
 
@@ -88,8 +100,8 @@ private:
     TextureAtlas atlas_;
     std::unique_ptr<FontLibrary> fonts_;
     std::unique_ptr<TextPainter> painter_;
-    std::unordered_map<std::string, Cached> pictureCache_;
-    std::unordered_map<std::string, Cached> textCache_;
+    std::unordered_map<std::uint64_t, Cached> pictureCache_;  // by picture id and raster size
+    std::unordered_map<TextKey, Cached, TextKeyHash> textCache_;
     std::set<std::string> missing_;
     Stats stats_;
     std::uint64_t frame_ = 0;

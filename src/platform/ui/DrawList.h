@@ -2,12 +2,16 @@
 // DrawList: one frame of the 2D interface as a flat, ordered list of things to draw, in screen pixels
 // (origin bottom-left, y up, as the canvas' world space). The UI model builds it (buildDrawList);
 // a renderer back end draws it. Nothing here knows about SDL.
+//
+// A list may be built again into the same object frame after frame (buildDrawList(engine, list)): its
+// items and their label strings keep their storage, so a frame like the last one allocates nothing.
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/ui/PictureId.h"
 
 namespace gh {
 
@@ -21,7 +25,7 @@ enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCen
 
 // A picture (or a plain colour when `picture` is empty) mapped onto a quad.
 struct DrawQuad {
-    std::string picture;
+    PictureId picture;
     Vec2 corners[4];        // bottom-left, bottom-right, top-right, top-left, in pixels
     Color tint;
     FillMethod fill = FillMethod::None;

@@ -33,6 +33,9 @@ void forEachUiNode(const Engine& engine, const std::function<void(const UiNode&)
 
 // The frame's draw list: images as quads, labels as texts, particles as quads, in draw order.
 DrawList buildDrawList(const Engine& engine);
+// The same, built into `list` over what an earlier frame left there: the items and their label
+// strings keep their storage, so building a frame like the last one allocates nothing.
+void buildDrawList(const Engine& engine, DrawList& list);
 
 // The object's rectangle in pixels: bottom-left, bottom-right, top-right, top-left.
 std::array<Vec2, 4> worldCorners(const GameObject& obj);
