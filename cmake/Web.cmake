@@ -7,7 +7,8 @@
 #
 # Two programs come out of the same libraries:
 #   griddlehouse-node.js (+ .wasm)    the game for node: --headless, --drive and --script as on the
-#                                     desktop, over the real file system (scripts/test-web)
+#                                     desktop, over the real file system (scripts/test-web); its
+#                                     pictures come from <build>/art-packs, as a build tree's do
 #   griddlehouse.html/.js/.wasm/.data the page, the game data preloaded
 set(GH_WEB_DEPS "" CACHE PATH "Prefix of the browser build's libraries (scripts/web-deps)")
 if(NOT GH_WEB_DEPS OR NOT EXISTS "${GH_WEB_DEPS}/lib/libSDL2.a")
@@ -43,7 +44,7 @@ function(gh_web_stand_in name)
     set_target_properties(${name} PROPERTIES INTERFACE_LINK_LIBRARIES "${ARGN}")
   endif()
 endfunction()
-gh_web_stand_in(PkgConfig::SDL2_TTF SDL2_ttf::SDL2_ttf-static)
+gh_web_stand_in(PkgConfig::SDL2_TTF SDL2_ttf::SDL2_ttf-static ZLIB::ZLIB)  # FreeType reads zlib
 gh_web_stand_in(PkgConfig::SDL2_IMAGE SDL2_image::SDL2_image-static)
 gh_web_stand_in(PkgConfig::PUGIXML pugixml::static)
 gh_web_stand_in(PkgConfig::LIBZIP libzip::zip)
@@ -62,8 +63,8 @@ set(GH_SOURCES_LEFT_OUT
 # Linked into both programs.
 set(GH_WEB_LINK_OPTIONS
   -sALLOW_MEMORY_GROWTH=1
-  -sSTACK_SIZE=1048576
-  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall")
+  # SDL's audio calls these JavaScript helpers; named in a file, as a '$' does not survive the makefiles.
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-funcs.json")
 
 # The node program: the real file system, the process's environment and exit code.
 function(gh_web_node_program target)
@@ -74,8 +75,9 @@ function(gh_web_node_program target)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/node-pre.js)
 endfunction()
 
-# The page: the game data and the label fonts preloaded into the page's file system, at the places
-# the game looks for them (/data, and the fonts where Debian keeps them). The page's own platform
+# The page: the game data, the picture packs (drawn into <build>/art-packs by the desktop build's
+# art_packs tool: scripts/build-web) and the label fonts preloaded into the page's file system, at the
+# places the game looks for them (/data, /data/art-packs, and the fonts where Debian keeps them). The page's own platform
 # layer is src/platform/web/ (when it has sources).
 set(GH_WEB_FONT_DIR /usr/share/fonts/truetype/dejavu)
 function(gh_web_page_program target)
@@ -88,8 +90,10 @@ function(gh_web_page_program target)
   endif()
   target_link_options(${target} PRIVATE ${GH_WEB_LINK_OPTIONS} -sENVIRONMENT=web -sMINIFY_HTML=0
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"
+    "SHELL:--preload-file ${CMAKE_BINARY_DIR}/art-packs@/data/art-packs"
     "SHELL:--preload-file ${GH_WEB_FONT_DIR}/DejaVuSans.ttf@${GH_WEB_FONT_DIR}/DejaVuSans.ttf"
     "SHELL:--preload-file ${GH_WEB_FONT_DIR}/DejaVuSans-Bold.ttf@${GH_WEB_FONT_DIR}/DejaVuSans-Bold.ttf"
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/page-pre.js")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/page-pre.js)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/page-pre.js
+    ${CMAKE_BINARY_DIR}/art-packs/packs.stamp)
 endfunction()
