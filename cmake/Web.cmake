@@ -77,10 +77,15 @@ endfunction()
 
 # The page: the game data, the picture packs (drawn into <build>/art-packs by the desktop build's
 # art_packs tool: scripts/build-web) and the label fonts preloaded into the page's file system, at the
-# places the game looks for them (/data, /data/art-packs, and the fonts where Debian keeps them). The page's own platform
-# layer is src/platform/web/ (when it has sources).
+# places the game looks for them (/data, /data/art-packs, and the fonts where Debian keeps them). The
+# page's own platform layer is src/platform/web/ (when it has sources).
 set(GH_WEB_FONT_DIR /usr/share/fonts/truetype/dejavu)
+set(GH_WEB_PACK_SCALES "0.5x;1x;2x" CACHE STRING "The picture packs the page preloads (folders of <build>/art-packs)")
 function(gh_web_page_program target)
+  set(gh_web_pack_files)
+  foreach(scale ${GH_WEB_PACK_SCALES})
+    list(APPEND gh_web_pack_files "SHELL:--preload-file ${CMAKE_BINARY_DIR}/art-packs/${scale}@/data/art-packs/${scale}")
+  endforeach()
   set_target_properties(${target} PROPERTIES OUTPUT_NAME griddlehouse SUFFIX .html)
   file(GLOB page_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/*.cpp)
   if(page_srcs)
@@ -90,7 +95,7 @@ function(gh_web_page_program target)
   endif()
   target_link_options(${target} PRIVATE ${GH_WEB_LINK_OPTIONS} -sENVIRONMENT=web -sMINIFY_HTML=0
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"
-    "SHELL:--preload-file ${CMAKE_BINARY_DIR}/art-packs@/data/art-packs"
+    ${gh_web_pack_files}
     "SHELL:--preload-file ${GH_WEB_FONT_DIR}/DejaVuSans.ttf@${GH_WEB_FONT_DIR}/DejaVuSans.ttf"
     "SHELL:--preload-file ${GH_WEB_FONT_DIR}/DejaVuSans-Bold.ttf@${GH_WEB_FONT_DIR}/DejaVuSans-Bold.ttf"
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/page-pre.js")
