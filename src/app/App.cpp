@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "ads/AdsManager.h"
+#include "app/BrowserRun.h"
 #include "app/Driver.h"
 #include "gameplay/LevelGenerator.h"
 #include "platform/local/AdLocalNetworks.h"
@@ -140,15 +141,20 @@ int runDesktop(App& app) {
 }
 
 // A back end is a table entry chosen by name; the headless one is never picked unless asked for.
+// One whose frames go on after main() has returned (a browser page's) gets an app that is never freed.
 struct BackendEntry {
     std::string_view name;
     int (*run)(App& app);
     bool onlyByName;
+    bool outlivesMain;
 };
 
 constexpr BackendEntry kBackends[] = {
-    {"sdl", &runDesktop, false},
-    {"headless", &runHeadless, true},
+#if defined(__EMSCRIPTEN__)
+    {"web", &runBrowser, false, true},
+#endif
+    {"sdl", &runDesktop, false, false},
+    {"headless", &runHeadless, true, false},
 };
 
 const BackendEntry* chooseBackend(const AppOptions& o) {
@@ -263,6 +269,7 @@ int runApp(int argc, const char* const* argv) {
         std::fprintf(stderr, "griddlehouse: no back end for this run\n");
         return 1;
     }
+    if (backend->outlivesMain) return backend->run(*new App(std::move(parsed.options)));
     App app(std::move(parsed.options));
     return backend->run(app);
 }

@@ -279,7 +279,9 @@ bool SdlBackend::frame() {
     SDL_Event e;
     if (background_) {
         // As a phone stops a background app: nothing runs until the window comes back.
-        if (SDL_WaitEventTimeout(&e, 250)) {
+        if (!options_.ownLoop) {
+            while (!quit_ && SDL_PollEvent(&e)) handle(e);
+        } else if (SDL_WaitEventTimeout(&e, 250)) {
             handle(e);
             while (!quit_ && SDL_PollEvent(&e)) handle(e);
         }
@@ -297,7 +299,7 @@ bool SdlBackend::frame() {
     presentPending_ = false;
     engine_->runFrame(dt);
     if (presentPending_) SDL_RenderPresent(sdlRenderer_);
-    if (const double wait = pacer_.waitAfterFrame(now()); wait > 0)
+    if (const double wait = options_.ownLoop ? pacer_.waitAfterFrame(now()) : 0; wait > 0)
         std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     return !quit_;
 }
@@ -435,6 +437,12 @@ void SdlBackend::leaveBackground() {
     pacer_.restart();
     engine_->applicationPause(false);
     if (audio_) SDL_PauseAudioDevice(audio_, 0);
+}
+
+void SdlBackend::setInBackground(bool background) {
+    if (!engine_) return;
+    if (background) enterBackground();
+    else leaveBackground();
 }
 
 void SdlBackend::quit() {

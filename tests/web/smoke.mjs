@@ -1,0 +1,124 @@
+// The browser build's smoke test in headless Chromium, at a phone's shape (touch) and a desktop's
+// (mouse): the game starts from a returning player's save kept in IndexedDB, reaches the title, a press
+// on Play (the browser's own touch or mouse event) opens the world chooser, the browser's back button
+// goes back to the title, a hidden tab pauses the game and its save lands in IndexedDB. A screenshot of
+// each shape is checked not to be blank.
+//
+//   node tests/web/smoke.mjs BUILD_WEB_DIR [SCREENSHOT_DIR]
+//
+// Prints one line per check and "N passed, N failed" at the end; exits 1 on any failure.
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import {
+  openBrowser, press, pictureStats, query, serve, setHidden, shown, sleep, storedFile, storeFile, waitFor,
+} from './page.mjs';
+
+const [buildDir, shotDir] = process.argv.slice(2);
+if (!buildDir) {
+  console.error('usage: node tests/web/smoke.mjs BUILD_WEB_DIR [SCREENSHOT_DIR]');
+  process.exit(2);
+}
+const kSaveFolder = '/home/web_user/.local/share/griddlehouse';
+const kPlay = 'Canvas/Menus/MainMenu/AnimationHolder/ButtonPlay';
+const kMainMenu = 'Canvas/Menus/MainMenu';
+const kChooser = 'Canvas/Menus/WorldChooserMenu';
+const kStartMs = 90000;
+// A returning player: the tutorial is behind them (so Play opens the world chooser), two starts so far.
+const kSave = JSON.stringify({
+  format: 'griddlehouse-preferences', version: 1,
+  entries: [{ key: 'tutorialPassed', int: 1 }, { key: 'appStartedNumber', int: 2 }],
+});
+
+const shapes = [
+  { name: 'phone', width: 390, height: 844, scale: 3, touch: true },
+  { name: 'desktop', width: 1280, height: 720, scale: 1, touch: false },
+];
+
+// The int entries of a stored preference file, by key (null when there is none or it does not parse).
+function intsOf(text) {
+  try {
+    const out = {};
+    for (const e of JSON.parse(text).entries) if ('int' in e) out[e.key] = e.int;
+    return out;
+  } catch {
+    return null;
+  }
+}
+
+let passed = 0, failed = 0;
+function check(ok, what, detail = '') {
+  if (ok) passed++;
+  else failed++;
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ` (${detail})` : ''}`);
+}
+
+async function runShape(server, shape) {
+  const b = await openBrowser(shape);
+  try {
+    const { page } = b;
+    await page.goto(`${server.url}blank`);
+    await storeFile(page, kSaveFolder, 'prefs.json', kSave);
+    await page.goto(`${server.url}?ads=off&seed=7`);
+    const play = await waitFor(page, kPlay, shown, kStartMs, `${shape.name}: the title's Play button`);
+    check(true, `${shape.name}: the title is up`);
+    const [w, h] = play.screen;
+    check(w === Math.round(shape.width * shape.scale) && h === Math.round(shape.height * shape.scale),
+      `${shape.name}: the game's screen is the page's size times the pixel ratio`, `${w}x${h}`);
+    const firstFrame = await page.evaluate(() => window.Module.griddleFirstFrameMs || 0);
+    check(firstFrame > 0, `${shape.name}: the first frame was announced`, `${Math.round(firstFrame)} ms`);
+    // The menu's entrance animation settles before a player could press.
+    await sleep(1500);
+    await press(page, await query(page, kPlay), shape.touch);
+    await waitFor(page, kChooser, shown, 15000, `${shape.name}: the world chooser after Play`);
+    check(true, `${shape.name}: a ${shape.touch ? 'tap' : 'click'} on Play opens the world chooser`);
+    await sleep(1500);
+    const png = await page.screenshot();
+    const stats = await pictureStats(page, png);
+    check(stats.stddev > 12 && stats.colours > 200, `${shape.name}: the screenshot is not blank`,
+      `brightness spread ${stats.stddev.toFixed(1)}, ${stats.colours} colours`);
+    if (shotDir) {
+      mkdirSync(shotDir, { recursive: true });
+      writeFileSync(join(shotDir, `web-${shape.name}-chooser.png`), png);
+    }
+
+    await page.goBack();
+    await waitFor(page, kMainMenu, shown, 10000, `${shape.name}: the title after the back button`);
+    const chooser = await query(page, kChooser);
+    check(!chooser.activeInHierarchy, `${shape.name}: the browser's back button goes back to the title`);
+
+    await setHidden(page, true);
+    const hidden = await query(page, kMainMenu);
+    await sleep(300);
+    const later = await query(page, kMainMenu);
+    check(hidden.paused && later.frame === hidden.frame, `${shape.name}: a hidden tab pauses the game`,
+      `frames ${hidden.frame} -> ${later.frame}`);
+    // The save as IndexedDB holds it: this start counted (the title counts every start), the rest kept.
+    let save = null;
+    for (let i = 0; i < 50 && !(save && save.appStartedNumber === 3); i++) {
+      save = intsOf(await storedFile(page, kSaveFolder, 'prefs.json'));
+      await sleep(100);
+    }
+    check(!!save && save.appStartedNumber === 3 && save.tutorialPassed === 1,
+      `${shape.name}: the save is in IndexedDB with this start counted`, JSON.stringify(save));
+    await setHidden(page, false);
+    await sleep(300);
+    const back = await query(page, kMainMenu);
+    check(!back.paused && back.frame > later.frame, `${shape.name}: showing the tab again resumes`);
+    const errors = b.lines.filter((l) => l.startsWith('[error]') || l.startsWith('pageerror'));
+    check(errors.length === 0, `${shape.name}: no error in the page's log`, errors.slice(0, 3).join(' | '));
+  } catch (e) {
+    check(false, `${shape.name}: ${e.message}`);
+    console.log(b.lines.slice(-30).join('\n'));
+  } finally {
+    await b.close();
+  }
+}
+
+const server = await serve(buildDir);
+try {
+  for (const shape of shapes) await runShape(server, shape);
+} finally {
+  await server.close();
+}
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
