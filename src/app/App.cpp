@@ -12,7 +12,6 @@
 #include <system_error>
 
 #include "ads/AdsManager.h"
-#include "app/BrowserRun.h"
 #include "app/Driver.h"
 #include "gameplay/LevelGenerator.h"
 #include "platform/local/AdLocalNetworks.h"
@@ -141,20 +140,15 @@ int runDesktop(App& app) {
 }
 
 // A back end is a table entry chosen by name; the headless one is never picked unless asked for.
-// One whose frames go on after main() has returned (a browser page's) gets an app that is never freed.
 struct BackendEntry {
     std::string_view name;
     int (*run)(App& app);
     bool onlyByName;
-    bool outlivesMain;
 };
 
 constexpr BackendEntry kBackends[] = {
-#if defined(__EMSCRIPTEN__)
-    {"web", &runBrowser, false, true},
-#endif
-    {"sdl", &runDesktop, false, false},
-    {"headless", &runHeadless, true, false},
+    {"sdl", &runDesktop, false},
+    {"headless", &runHeadless, true},
 };
 
 const BackendEntry* chooseBackend(const AppOptions& o) {
@@ -250,7 +244,7 @@ void App::shutdown(bool notifyQuit) {
     prefs().Save();
 }
 
-int runApp(int argc, const char* const* argv) {
+int runApp(int argc, const char* const* argv, int (*page)(App& app)) {
     ParseResult parsed = parseCommandLine(argc, argv);
     if (parsed.outcome == ParseOutcome::Error) {
         std::fprintf(stderr, "griddlehouse: %s\n", parsed.error.c_str());
@@ -264,12 +258,13 @@ int runApp(int argc, const char* const* argv) {
         std::fputs(versionText().c_str(), stdout);
         return 0;
     }
+    // A page's frames go on after main() has returned: its app lives as long as the page.
+    if (page && !parsed.options.headless) return page(*new App(std::move(parsed.options)));
     const BackendEntry* backend = chooseBackend(parsed.options);
     if (!backend) {
         std::fprintf(stderr, "griddlehouse: no back end for this run\n");
         return 1;
     }
-    if (backend->outlivesMain) return backend->run(*new App(std::move(parsed.options)));
     App app(std::move(parsed.options));
     return backend->run(app);
 }

@@ -15,7 +15,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/ui/FocusNavigator.h"
 #include "platform/ui/UiDraw.h"
-#include "platform/web/BrowserWebClient.h"
+#include "platform/net/WebRequests.h"
 #include "platform/web/WebBackend.h"
 #include "platform/web/WebDevice.h"
 #include "platform/web/WebPage.h"
@@ -78,7 +78,7 @@ int runBrowser(App& app) {
         webpage::showFailure("The game cannot draw in this browser: " + error);
         return 1;
     }
-    setWebClient(std::make_unique<BrowserWebClient>());
+    setWebClient(makePlatformWebClient());
     logger().info("Web: promotion requests go through the browser's fetch()");
 
     auto* saves = new WebSaveFolder();

@@ -15,7 +15,7 @@ try {
   for (let i = 0; i < runs; i++) {
     const b = await openBrowser({ width: 1280, height: 720, scale: 1, touch: false });
     try {
-      await b.page.goto(`${server.url}?ads=off`);
+      await b.page.goto(`${server.url}griddlehouse.html?ads=off`);
       let ms = 0;
       for (let t = 0; t < 1200 && !ms; t++) {
         ms = await b.page.evaluate(() => (window.Module && window.Module.griddleFirstFrameMs) || 0);

@@ -24,7 +24,7 @@ export function serve(root) {
       res.end('<!doctype html><title>blank</title>');
       return;
     }
-    const file = normalize(join(base, path === '/' ? 'index.html' : path));
+    const file = normalize(join(base, path === '/' ? 'griddlehouse.html' : path));
     if (!file.startsWith(base + sep) || !existsSync(file) || !statSync(file).isFile()) {
       res.writeHead(404);
       res.end();

@@ -140,3 +140,10 @@ std::shared_ptr<WebRequest> BrowserWebClient::Get(const std::string& address) {
 }
 
 }  // namespace gh
+
+namespace gh {
+
+// The page's own client (WebRequests.h): the browser's fetch().
+std::unique_ptr<WebClient> makePlatformWebClient() { return std::make_unique<BrowserWebClient>(); }
+
+}  // namespace gh

@@ -27,6 +27,9 @@ bool WebBackend::open(SdlOptions options, std::string& error) {
     options_ = options;
     webpage::install();
     if (!sdl_.open(options, error)) return false;
+    // The page is whatever size the browser gives it (a phone's is narrower than the desktop's
+    // smallest window): the canvas follows it all the way down.
+    SDL_SetWindowMinimumSize(sdl_.window(), 1, 1);
     // SDL would announce a hidden tab as a window event, read only at the next frame; a hidden tab
     // has no next frame until it is shown again. The page's visibility is handled here, at once.
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
