@@ -18,6 +18,7 @@ file(RELATIVE_PATH gh_data_relative "/gh-prefix/${GH_INSTALL_BINDIR}" "/gh-prefi
 target_compile_definitions(gh_app PRIVATE GH_INSTALL_DATA_RELATIVE="${gh_data_relative}")
 
 # The icon in the theme's sizes, drawn from the same SVG the window shows.
+if(GH_SVG_RASTER)
 add_executable(gh_render_icon ${CMAKE_SOURCE_DIR}/tools/render_icon.cpp)
 target_link_libraries(gh_render_icon PRIVATE PkgConfig::RSVG PkgConfig::CAIRO)
 set(gh_icon_dir ${CMAKE_BINARY_DIR}/icons)
@@ -31,15 +32,18 @@ add_custom_command(OUTPUT ${gh_icon_pngs}
   DEPENDS gh_render_icon ${CMAKE_SOURCE_DIR}/data/art/app/icon.svg
   COMMENT "Drawing the desktop icon")
 add_custom_target(gh_icons ALL DEPENDS ${gh_icon_pngs})
+endif()
 
 install(TARGETS griddlehouse RUNTIME DESTINATION ${GH_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${GH_INSTALL_DATA_DIR})
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/${GH_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/${GH_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+if(GH_SVG_RASTER)
 foreach(size ${GH_ICON_SIZES})
   install(FILES ${gh_icon_dir}/${size}.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
           RENAME ${GH_APP_ID}.png)
 endforeach()
+endif()
 install(FILES ${CMAKE_SOURCE_DIR}/data/art/app/icon.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
         RENAME ${GH_APP_ID}.svg)
 set(gh_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/griddlehouse)

@@ -1,10 +1,10 @@
 #include "ads/FakeLoading.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "ads/StartInterstitial.h"
 #include "platform/core/Log.h"
+#include "platform/core/NumberText.h"
 #include "platform/scene/Binder.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Engine.h"
@@ -102,9 +102,8 @@ void FakeLoading::SetShowFakeLoading(std::string message) {
         RemoveFakeLoading();
         return;
     }
-    double seconds = 0;
-    auto [end, ec] = std::from_chars(message.data(), message.data() + message.size(), seconds);
-    if (ec != std::errc() || end != message.data() + message.size() || !std::isfinite(seconds) || seconds < 0) {
+    const double seconds = readDouble(message).value_or(-1.0);
+    if (!std::isfinite(seconds) || seconds < 0) {
         // A programmer's message: the overlay must not stay up for it.
         logger().error("FakeLoading.SetShowFakeLoading: '" + message + "' is not a number of seconds; the overlay goes now");
         RemoveFakeLoading();

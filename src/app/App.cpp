@@ -170,6 +170,7 @@ bool App::start(int width, int height, std::string& error, std::unique_ptr<Devic
     config.dataDir = dataDirForThisRun();
     if (!options_.dataDir.empty()) config.userDir = options_.dataDir;
     config.cacheDir = cacheDirForThisRun(options_.dataDir, config.userDir);
+    config.packDir = packDirForThisRun(config.dataDir);
     config.resourcesOverlay = options_.resources;
     config.screenWidth = width;
     config.screenHeight = height;

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/core/NumberText.h"
+
 namespace gh {
 
 namespace {
@@ -35,11 +37,9 @@ std::string applyAds(AppOptions& o, const std::string& v) {
         o.adFill = 1.0;
         return "";
     }
-    double fill = -1;
-    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), fill);
-    if (v.empty() || ec != std::errc() || end != v.data() + v.size() || fill < 0 || fill > 1)
-        return "--ads: expected off, on or a fill between 0 and 1: '" + v + "'";
-    o.adFill = fill;
+    const auto fill = readDouble(v);
+    if (!fill || *fill < 0 || *fill > 1) return "--ads: expected off, on or a fill between 0 and 1: '" + v + "'";
+    o.adFill = *fill;
     return "";
 }
 

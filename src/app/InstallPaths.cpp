@@ -59,6 +59,15 @@ std::filesystem::path resolveCacheDir(const CacheDirInputs& in) {
     return in.userDir / "cache";
 }
 
+std::filesystem::path packDirForThisRun(const std::filesystem::path& dataDir) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(dataDir / "art-packs", ec)) return dataDir / "art-packs";
+#ifdef GH_DEFAULT_PACK_DIR
+    if (std::filesystem::is_directory(GH_DEFAULT_PACK_DIR, ec)) return GH_DEFAULT_PACK_DIR;
+#endif
+    return {};
+}
+
 std::filesystem::path cacheDirForThisRun(const std::filesystem::path& dataDirFlag,
                                          const std::filesystem::path& userDir) {
     return resolveCacheDir({envOrEmpty("XDG_CACHE_HOME"), envOrEmpty("HOME"), dataDirFlag, userDir});

@@ -38,6 +38,10 @@ struct CacheDirInputs {
     std::filesystem::path userDir;       // the folder of the saved progress
 };
 
+// The picture packs of this run: <data>/art-packs when the data folder has them (an install, the
+// browser), else the ones this build tree drew, else none (every picture is rasterised).
+std::filesystem::path packDirForThisRun(const std::filesystem::path& dataDir);
+
 // The folder of this run's caches (see above).
 std::filesystem::path resolveCacheDir(const CacheDirInputs& in);
 std::filesystem::path cacheDirForThisRun(const std::filesystem::path& dataDirFlag,

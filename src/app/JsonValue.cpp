@@ -1,10 +1,10 @@
 #include "app/JsonValue.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
+#include "platform/core/NumberText.h"
 #include "platform/scene/GameObject.h"
 
 namespace gh {
@@ -13,10 +13,7 @@ double tidyNumber(double d) {
     if (!std::isfinite(d)) return d;
     float f = static_cast<float>(d);
     if (static_cast<double>(f) != d) return d;
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf - 1, f);
-    *res.ptr = '\0';
-    return std::strtod(buf, nullptr);
+    return std::strtod(shortestText(f).c_str(), nullptr);
 }
 
 nlohmann::ordered_json vecToJson(Vec2 v) { return nlohmann::ordered_json::array({tidyNumber(v.x), tidyNumber(v.y)}); }

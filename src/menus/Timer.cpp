@@ -8,6 +8,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/core/NumberText.h"
 #include "platform/scene/Binder.h"
 #include "platform/ui/Button.h"
 #include "platform/core/Clock.h"
@@ -29,11 +30,7 @@ constexpr const char* kChefBlue = "ChefBlue";
 
 constexpr Color kWhite{1.f, 1.f, 1.f, 1.f};
 
-std::string floatText(double f) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
-    return ec == std::errc() ? std::string(buf, end) : std::string("?");
-}
+std::string floatText(double f) { return shortestText(f); }
 
 // A finite number held by an int or a text entry (a float entry is the caller's business).
 std::optional<float> numberIn(const PreferenceStore::Entry& e) {
@@ -43,9 +40,8 @@ std::optional<float> numberIn(const PreferenceStore::Entry& e) {
     auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
     while (!t.empty() && space(t.front())) t.remove_prefix(1);
     while (!t.empty() && space(t.back())) t.remove_suffix(1);
-    float f = 0;
-    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), f);
-    if (t.empty() || ec != std::errc() || end != t.data() + t.size() || !std::isfinite(f)) return std::nullopt;
+    auto f = readFloat(t);
+    if (!f || !std::isfinite(*f)) return std::nullopt;
     return f;
 }
 

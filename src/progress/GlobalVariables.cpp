@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "platform/core/NumberText.h"
 #include "platform/scene/Binder.h"
 #include "platform/core/Clock.h"
 #include "platform/device/Device.h"
@@ -47,11 +48,7 @@ namespace {
 constexpr const char* kCaller = "GlobalVariables.ChangeStarsOnWorld";
 constexpr const char* kWinButtons = "AnimationHolder/WinHolder/AnimationHolder/ButtonsHolder/";
 
-std::string floatText(float f) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
-    return ec == std::errc() ? std::string(buf, end) : std::string("?");
-}
+std::string floatText(float f) { return shortestText(f); }
 
 std::string_view trimmed(std::string_view s) {
     auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
@@ -147,9 +144,8 @@ std::optional<float> storedFloat(const std::string& key) {
         value = static_cast<float>(e.i);
     } else {
         std::string_view t = trimmed(e.s);
-        float f = 0;
-        auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), f);
-        if (!t.empty() && ec == std::errc() && end == t.data() + t.size() && std::isfinite(f)) value = f;
+        auto f = readFloat(t);
+        if (f && std::isfinite(*f)) value = f;
     }
     if (value) prefs().reportBadValue(key, "holds " + PreferenceStore::describe(e) + ", not a float; read as " + floatText(*value));
     else prefs().reportBadValue(key, "holds " + PreferenceStore::describe(e) + ", not a finite float; treated as absent");

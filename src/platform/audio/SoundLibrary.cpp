@@ -31,6 +31,7 @@
 #include <pugixml.hpp>
 
 #include "platform/audio/Synth.h"
+#include "platform/core/NumberText.h"
 
 namespace gh {
 namespace {
@@ -85,10 +86,8 @@ constexpr NoteField kNoteFields[] = {
 };
 
 std::optional<double> toNumber(std::string_view text) {
-    double value = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
+    const auto value = readDouble(text);
+    if (!value || !std::isfinite(*value)) return std::nullopt;
     return value;
 }
 

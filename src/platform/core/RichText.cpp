@@ -168,7 +168,7 @@ bool applies(const std::vector<OpenTag>& open, const Tag& tag) {
     return !tag.closing || (!open.empty() && open.back().kind == tag.kind);
 }
 
-void apply(std::vector<OpenTag>& open, const Tag& tag) {
+void applyTag(std::vector<OpenTag>& open, const Tag& tag) {
     if (tag.closing)
         open.pop_back();
     else
@@ -213,7 +213,7 @@ std::vector<TextRun> parseRichText(std::string_view markup) {
             continue;
         }
         appendText(runs, open, markup.substr(textStart, i - textStart));
-        apply(open, *tag);
+        applyTag(open, *tag);
         i = end + 1;
         textStart = i;
     }

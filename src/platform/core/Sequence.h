@@ -13,7 +13,8 @@
 //
 // g++ 12 note: build awaitables through the factory functions below and put co_await results in a
 // local first; never co_await an aggregate temporary with a member that has a destructor.
-#include <coroutine>
+#include "platform/core/Coroutine.h"
+
 #include <cstdint>
 #include <exception>
 #include <stdexcept>

@@ -1,10 +1,10 @@
 #include "platform/local/AdSettings.h"
 
-#include <charconv>
 #include <fstream>
 #include <sstream>
 
 #include "platform/core/Log.h"
+#include "platform/core/NumberText.h"
 #include "platform/storage/XmlDocument.h"
 
 namespace gh {
@@ -24,9 +24,9 @@ struct Reader {
     void number(const XmlNode& n, std::string_view attr, double& out, double min, double max) const {
         auto v = n.attribute(attr);
         if (!v) return;
-        double d = 0;
-        auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), d);
-        if (ec != std::errc() || end != v->data() + v->size()) return bad(n, attr, "not a number: '" + std::string(*v) + "'");
+        const auto read = readDouble(*v);
+        if (!read) return bad(n, attr, "not a number: '" + std::string(*v) + "'");
+        const double d = *read;
         if (d < min || d > max)
             return bad(n, attr, std::string(*v) + " is outside " + std::to_string(min) + ".." + std::to_string(max));
         out = d;

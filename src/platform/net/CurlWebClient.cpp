@@ -131,5 +131,6 @@ private:
 }  // namespace
 
 std::unique_ptr<WebClient> makeCurlWebClient() { return std::make_unique<CurlWebClient>(); }
+std::unique_ptr<WebClient> makePlatformWebClient() { return makeCurlWebClient(); }
 
 }  // namespace gh

@@ -48,7 +48,7 @@ void WebClient::remember(const std::shared_ptr<WebRequest>& request) {
 
 WebClient& webClient() {
     auto& client = installed();
-    if (!client) client = makeCurlWebClient();
+    if (!client) client = makePlatformWebClient();
     return *client;
 }
 

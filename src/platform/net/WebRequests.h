@@ -80,11 +80,14 @@ private:
     std::vector<std::pair<std::size_t, WebLogEntry>> notes_;  // position in requests_, entry
 };
 
-// The process-wide client (a curl client until one is installed). Installing replaces it; requests of
-// the old client finish on their own threads and are forgotten.
+// The process-wide client (the build's own client until one is installed). Installing replaces it;
+// requests of the old client finish on their own threads and are forgotten.
 WebClient& webClient();
 void setWebClient(std::unique_ptr<WebClient> client);
 std::unique_ptr<WebClient> makeCurlWebClient();
+// The build's own client: curl on the desktop; in the browser build the program picks it
+// (cmake/Web.cmake): the page's the browser's, the node one's none (OfflineWebClient.h).
+std::unique_ptr<WebClient> makePlatformWebClient();
 
 // http:// or https:// followed by a host.
 bool isHttpAddress(const std::string& address);

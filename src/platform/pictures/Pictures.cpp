@@ -1,11 +1,10 @@
 #include "platform/pictures/Pictures.h"
 
 #include "platform/pictures/DerivedPictures.h"
+#include "platform/pictures/PicturePacks.h"
 #include "platform/pictures/RasterCache.h"
+#include "platform/pictures/SvgRaster.h"
 #include "platform/pictures/SvgText.h"
-
-#include <cairo.h>
-#include <librsvg/rsvg.h>
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +29,7 @@ struct PictureLibrary::State final : pictures::ManifestHost {
         std::string text;
         PictureSize size;
         svg::ViewBox viewBox;
+        bool packOnly = false;  // known from a picture pack alone: no SVG text
     };
 
     std::filesystem::path artDir, cacheDir;
@@ -44,6 +44,7 @@ struct PictureLibrary::State final : pictures::ManifestHost {
     bool cacheWriteFailed = false;
     std::uintmax_t cacheLimit = kDefaultCacheLimit;
     std::mutex pruneMutex;  // one pruning pass at a time
+    pictures::PicturePacks packs;
 
     void error(std::string message) override {
         std::lock_guard lock(mutex);
@@ -70,6 +71,8 @@ struct PictureLibrary::State final : pictures::ManifestHost {
     // --- rasters ---
     void writeCache(const std::filesystem::path& file, std::uint64_t textHash, const Raster& r);
     std::shared_ptr<Raster> rasterise(const std::string& name, const Picture& p, int w, int h);
+    bool packFits(std::string_view name, const Picture& p, int w, int h) const;
+    std::shared_ptr<Raster> fromPack(std::string_view name, int w, int h);
 };
 
 void PictureLibrary::State::readFiles() {
@@ -146,56 +149,34 @@ void PictureLibrary::State::writeCache(const std::filesystem::path& file, std::u
 
 std::shared_ptr<PictureLibrary::Raster> PictureLibrary::State::rasterise(const std::string& name, const Picture& p,
                                                                         int w, int h) {
-    GError* err = nullptr;
-    RsvgHandle* handle =
-        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(p.text.data()), p.text.size(), &err);
-    if (!handle) {
-        error(name + ": librsvg cannot read it: " + (err ? err->message : "unknown error"));
-        if (err) g_error_free(err);
-        return nullptr;
-    }
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    cairo_t* cr = cairo_create(surface);
-    // Stretch the viewBox onto exactly w x h pixels.
-    cairo_scale(cr, w / p.viewBox.w, h / p.viewBox.h);
-    RsvgRectangle viewport{0, 0, p.viewBox.w, p.viewBox.h};
-    bool drawn = rsvg_handle_render_document(handle, cr, &viewport, &err);
-    cairo_destroy(cr);
-    g_object_unref(handle);
+#if GH_SVG_RASTER
+    std::string why;
+    std::shared_ptr<Raster> r = pictures::rasteriseSvg(p.text, p.viewBox, w, h, why);
+    if (!r) error(name + ": " + why);
+    return r;
+#else
+    (void)p;
+    error(name + ": no picture pack has it at " + std::to_string(w) + "x" + std::to_string(h) +
+          " and this build has no SVG rasteriser");
+    return nullptr;
+#endif
+}
 
-    std::shared_ptr<Raster> r;
-    if (!drawn) {
-        error(name + ": librsvg cannot draw it: " + (err ? err->message : "unknown error"));
-        if (err) g_error_free(err);
-    } else {
-        cairo_surface_flush(surface);
-        r = std::make_shared<Raster>();
-        r->width = w;
-        r->height = h;
-        r->rgba.resize(static_cast<std::size_t>(w) * h * 4);
-        const unsigned char* data = cairo_image_surface_get_data(surface);
-        int stride = cairo_image_surface_get_stride(surface);
-        for (int y = 0; y < h; ++y) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-            std::uint8_t* dst = r->rgba.data() + static_cast<std::size_t>(y) * w * 4;
-            for (int x = 0; x < w; ++x) {
-                // Cairo keeps premultiplied ARGB in native-endian words; hand out straight RGBA bytes.
-                std::uint32_t px = row[x];
-                std::uint32_t a = px >> 24;
-                std::uint32_t cr8 = (px >> 16) & 0xff, cg = (px >> 8) & 0xff, cb = px & 0xff;
-                if (a != 0 && a != 255) {
-                    cr8 = (cr8 * 255 + a / 2) / a;
-                    cg = (cg * 255 + a / 2) / a;
-                    cb = (cb * 255 + a / 2) / a;
-                }
-                dst[x * 4 + 0] = static_cast<std::uint8_t>(std::min<std::uint32_t>(cr8, 255));
-                dst[x * 4 + 1] = static_cast<std::uint8_t>(std::min<std::uint32_t>(cg, 255));
-                dst[x * 4 + 2] = static_cast<std::uint8_t>(std::min<std::uint32_t>(cb, 255));
-                dst[x * 4 + 3] = static_cast<std::uint8_t>(a);
-            }
-        }
-    }
-    cairo_surface_destroy(surface);
+bool PictureLibrary::State::packFits(std::string_view name, const Picture& p, int w, int h) const {
+    const auto choice = packs.choose(name, w, h);
+    if (!choice) return false;
+#if GH_SVG_RASTER
+    return p.packOnly || (choice->scale >= choice->needed && choice->textHash == svg::fnv1a(p.text));
+#else
+    (void)p;
+    return true;
+#endif
+}
+
+std::shared_ptr<PictureLibrary::Raster> PictureLibrary::State::fromPack(std::string_view name, int w, int h) {
+    std::string why;
+    auto r = packs.raster(name, w, h, why);
+    if (!r) error(why);
     return r;
 }
 
@@ -223,6 +204,19 @@ bool PictureLibrary::open(std::filesystem::path artDir, std::filesystem::path ca
     return state_->errors.empty();
 }
 
+bool PictureLibrary::openPacks(const std::filesystem::path& packDir) {
+    State& s = *state_;
+    std::vector<std::string> errors;
+    s.packs.open(packDir, errors);
+    for (const auto& [name, natural] : s.packs.pictures()) {
+        if (s.pictures.count(name) != 0) continue;
+        svg::ViewBox vb{0, 0, static_cast<double>(natural.width), static_cast<double>(natural.height)};
+        s.pictures[name] = State::Picture{std::string(), natural, vb, true};
+    }
+    for (auto& e : errors) s.error(std::move(e));
+    return errors.empty();
+}
+
 bool PictureLibrary::has(std::string_view name) const { return state_->pictures.count(name) != 0; }
 
 std::optional<PictureSize> PictureLibrary::naturalSize(std::string_view name) const {
@@ -233,7 +227,7 @@ std::optional<PictureSize> PictureLibrary::naturalSize(std::string_view name) co
 
 std::optional<std::string> PictureLibrary::svgText(std::string_view name) const {
     auto it = state_->pictures.find(name);
-    if (it == state_->pictures.end()) return std::nullopt;
+    if (it == state_->pictures.end() || it->second.packOnly) return std::nullopt;
     return it->second.text;
 }
 
@@ -257,7 +251,9 @@ std::shared_ptr<const PictureLibrary::Raster> PictureLibrary::raster(std::string
         return nullptr;
     }
     const State::Picture& picture = it->second;
-    std::string key = pictures::rasterCacheKey(picture.text, width, height);
+    // A picture known from a pack alone has no text to key it by, and no disk cache file.
+    std::string key = picture.packOnly ? "pack " + std::string(name) + " " + std::to_string(width) + "x" + std::to_string(height)
+                                       : pictures::rasterCacheKey(picture.text, width, height);
     {
         std::lock_guard lock(s.mutex);
         if (auto hit = s.rasters.find(key); hit != s.rasters.end()) {
@@ -266,24 +262,33 @@ std::shared_ptr<const PictureLibrary::Raster> PictureLibrary::raster(std::string
         }
     }
     std::uint64_t textHash = svg::fnv1a(picture.text);
-    std::filesystem::path file = s.cacheDir.empty() ? std::filesystem::path() : s.cacheDir / (key + ".px");
+    std::filesystem::path file = s.cacheDir.empty() || picture.packOnly ? std::filesystem::path() : s.cacheDir / (key + ".px");
     std::shared_ptr<Raster> r = file.empty() ? nullptr : pictures::readCachedRaster(file, textHash, width, height);
     bool fromDisk = r != nullptr;
+    bool fromPack = false;
     if (fromDisk) pictures::touchCachedRaster(file);
+    if (!r && s.packFits(name, picture, width, height)) {
+        r = s.fromPack(name, width, height);  // a damaged pack is told, and the picture rasterised
+        fromPack = r != nullptr;
+        if (!r && picture.packOnly) return nullptr;  // no text to rasterise
+    }
     if (!r) {
         r = s.rasterise(std::string(name), picture, width, height);
         if (!r) return nullptr;
         if (!file.empty()) s.writeCache(file, textHash, *r);
     }
     std::lock_guard lock(s.mutex);
-    ++(fromDisk ? s.stats.fromDisk : s.stats.rasterised);
+    ++(fromDisk ? s.stats.fromDisk : fromPack ? s.stats.fromPack : s.stats.rasterised);
     auto [pos, inserted] = s.rasters.emplace(key, std::move(r));
     return pos->second;
 }
 
 void PictureLibrary::releaseRasters() {
-    std::lock_guard lock(state_->mutex);
-    state_->rasters.clear();
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->rasters.clear();
+    }
+    state_->packs.releasePages();
 }
 
 std::vector<std::string> PictureLibrary::names() const {

@@ -55,6 +55,7 @@ public:
         int fromDisk = 0;     // rasters read from the disk cache
         int fromMemory = 0;   // rasters handed out again from memory
         int cacheWrites = 0;  // cache files written
+        int fromPack = 0;     // rasters drawn from a picture pack
     };
 
     PictureLibrary();
@@ -68,6 +69,18 @@ public:
     // whatever an earlier open() read. Returns true when nothing went wrong; otherwise lastErrors()
     // says what, and the pictures that could be read are still available.
     bool open(std::filesystem::path artDir, std::filesystem::path cacheDir);
+
+    // Reads the picture packs below packDir (PicturePacks.h; made by tools/art_packs). Call after
+    // open(). Pictures the art directory lacks become pictures of the library with their natural size
+    // from the pack (and no SVG text). raster() then draws from the pack whose scale fits best (the
+    // smallest at or above the needed scale, else the largest), scaled to the asked size:
+    //   - in a build without the SVG rasteriser, always;
+    //   - with it, when no cache file holds the raster, the pack's scale is at or above the needed
+    //     one (never enlarged) and the pack drew the picture from the same SVG text; such rasters
+    //     are not written to the disk cache (the pack is as quick to read), and a picture whose
+    //     pack page cannot be read is rasterised instead (the fault is in lastErrors()).
+    // Returns true when every pack was read without error (lastErrors() says what went wrong).
+    bool openPacks(const std::filesystem::path& packDir);
 
     // True for a picture file or a derived picture that was read without error. librsvg parses a
     // picture only when it is first rasterised, so a has() picture can still fail in raster().
@@ -88,7 +101,7 @@ public:
     static constexpr std::uintmax_t kDefaultCacheLimit = 64u << 20;
     void setCacheLimit(std::uintmax_t bytes);
 
-    // Forgets the rasters held in memory (the disk cache stays). Frees memory once the caller has
+    // Forgets the rasters held in memory and the decoded pack pages (the disk cache stays). Frees memory once the caller has
     // turned them into textures.
     void releaseRasters();
 

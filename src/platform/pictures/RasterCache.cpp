@@ -1,9 +1,8 @@
 #include "platform/pictures/RasterCache.h"
 
+#include "platform/pictures/SvgRaster.h"
 #include "platform/pictures/SvgText.h"
 
-#include <cairo.h>
-#include <librsvg/rsvg.h>
 
 #include <algorithm>
 #include <atomic>
@@ -46,7 +45,11 @@ static_assert(sizeof(CacheHeader) == 32);
 
 std::string rasterCacheKey(const std::string& text, int w, int h) {
     // The renderer's version is part of the key: a new librsvg may draw differently.
-    std::string salt = "v" + std::to_string(kCacheFormat) + " rsvg " + LIBRSVG_VERSION + " cairo " + CAIRO_VERSION_STRING;
+#if GH_SVG_RASTER
+    std::string salt = "v" + std::to_string(kCacheFormat) + " " + svgRasteriserVersion();
+#else
+    std::string salt = "v" + std::to_string(kCacheFormat) + " no rasteriser";
+#endif
     return svg::hex64(svg::fnv1a(text, svg::fnv1a(salt))) + "-" + std::to_string(w) + "x" + std::to_string(h);
 }
 

@@ -116,6 +116,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     pictures_ = std::make_unique<PictureLibrary>();
     std::filesystem::path cache = config_.cacheDir.empty() ? config_.userDir / "cache" : config_.cacheDir;
     pictures_->open(config_.dataDir / "art", cache / "pictures");
+    if (!config_.packDir.empty()) pictures_->openPacks(config_.packDir);
     prefabs_ = std::make_unique<Prefabs>(config_.dataDir / "prefabs");
 }
 

@@ -51,6 +51,7 @@ struct EngineConfig {
     std::filesystem::path resourcesOverlay;   // optional folder laid over data/Resources
     std::filesystem::path userDir;            // preference store
     std::filesystem::path cacheDir;           // caches that can be drawn again (empty: userDir/cache)
+    std::filesystem::path packDir;            // picture packs (PictureLibrary::openPacks); empty: none
     int screenWidth = 1920, screenHeight = 1080;  // pixels
     static EngineConfig defaults();           // data from GH_DATA_DIR or the build's data folder
 };

@@ -1,7 +1,6 @@
 #include "platform/sdl/FontLibrary.h"
 
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cctype>
@@ -30,41 +29,7 @@ bool looksLikeFile(const std::string& s) {
     return sameText(ext, ".ttf") || sameText(ext, ".otf") || sameText(ext, ".ttc");
 }
 
-struct Match {
-    std::string file;
-    std::vector<std::string> families;
-    int weight = FC_WEIGHT_REGULAR;
-    int slant = FC_SLANT_ROMAN;
-};
-
-std::optional<Match> fcMatch(const std::string& family, FontStyle style) {
-    FcPattern* pattern = FcPatternCreate();
-    if (!pattern) return std::nullopt;
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, style.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, style.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* found = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (!found) return std::nullopt;
-
-    Match m;
-    FcChar8* text = nullptr;
-    if (FcPatternGetString(found, FC_FILE, 0, &text) == FcResultMatch && text)
-        m.file = reinterpret_cast<const char*>(text);
-    for (int i = 0; FcPatternGetString(found, FC_FAMILY, i, &text) == FcResultMatch; ++i)
-        m.families.emplace_back(reinterpret_cast<const char*>(text));
-    FcPatternGetInteger(found, FC_WEIGHT, 0, &m.weight);
-    FcPatternGetInteger(found, FC_SLANT, 0, &m.slant);
-    FcPatternDestroy(found);
-    if (m.file.empty() || !std::filesystem::exists(m.file)) return std::nullopt;
-    return m;
-}
-
-bool hasFamily(const Match& m, std::string_view family) {
+bool hasFamily(const FontMatch& m, std::string_view family) {
     return std::any_of(m.families.begin(), m.families.end(), [&](const std::string& f) { return sameText(f, family); });
 }
 
@@ -103,10 +68,10 @@ void FontLibrary::resolveFamily(const std::string& setting) {
     if (setting.empty()) candidates.assign(std::begin(kDefaultFamilies), std::end(kDefaultFamilies));
     else candidates.push_back(setting);
 
-    std::optional<Match> regular;
+    std::optional<FontMatch> regular;
     std::string family;
     for (const std::string& c : candidates) {
-        auto m = fcMatch(c, {});
+        auto m = matchFont(c, {});
         if (m && hasFamily(*m, c)) {
             regular = m;
             family = c;
@@ -116,7 +81,7 @@ void FontLibrary::resolveFamily(const std::string& setting) {
     if (!regular) {
         // Not installed: take fontconfig's substitute so the game still has text.
         const std::string asked = setting.empty() ? std::string("sans-serif") : setting;
-        regular = fcMatch(asked, {});
+        regular = matchFont(asked, {});
         if (!regular) {
             logger().error("Text: no font found for '" + asked + "' (fontconfig knows no scalable font); text will not be drawn");
             return;
@@ -128,9 +93,9 @@ void FontLibrary::resolveFamily(const std::string& setting) {
     faces_[{}] = {regular->file, 0};
     const FontStyle styled[] = {{true, false}, {false, true}, {true, true}};
     for (FontStyle s : styled) {
-        auto m = fcMatch(family, s);
-        const bool boldOk = !s.bold || (m && m->weight >= FC_WEIGHT_DEMIBOLD);
-        const bool italicOk = !s.italic || (m && m->slant != FC_SLANT_ROMAN);
+        auto m = matchFont(family, s);
+        const bool boldOk = !s.bold || (m && m->bold);
+        const bool italicOk = !s.italic || (m && m->italic);
         Face face{regular->file, 0};
         if (m && hasFamily(*m, family)) face.file = m->file;
         if (!m || !hasFamily(*m, family) || !boldOk || !italicOk) {

@@ -1,5 +1,5 @@
 #pragma once
-// FontLibrary: finds the label font through fontconfig and hands out SDL_ttf fonts by style, pixel
+// FontLibrary: finds the label font through fontconfig (FontMatch.h) and hands out SDL_ttf fonts by style, pixel
 // size and outline width.
 //
 // The setting names a font family ("DejaVu Sans") or a font file (a path ending in .ttf, .otf or .ttc).
@@ -19,15 +19,11 @@
 #include <string>
 #include <tuple>
 
+#include "platform/sdl/FontMatch.h"
+
 typedef struct _TTF_Font TTF_Font;
 
 namespace gh {
-
-struct FontStyle {
-    bool bold = false;
-    bool italic = false;
-    friend auto operator<=>(const FontStyle&, const FontStyle&) = default;
-};
 
 class FontLibrary {
 public:

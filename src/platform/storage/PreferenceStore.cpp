@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <bit>
 #include <charconv>
 #include <cerrno>
 #include <cmath>
@@ -16,8 +15,10 @@
 #include <system_error>
 #include <variant>
 
+#include "platform/core/BitCast.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
+#include "platform/core/NumberText.h"
 
 namespace gh {
 
@@ -340,7 +341,7 @@ bool sameValue(const PreferenceStore::Entry& a, const PreferenceStore::Entry& b)
     if (a.type != b.type) return false;
     switch (a.type) {
         case PreferenceStore::Type::Int: return a.i == b.i;
-        case PreferenceStore::Type::Float: return std::bit_cast<std::uint32_t>(a.f) == std::bit_cast<std::uint32_t>(b.f);
+        case PreferenceStore::Type::Float: return bitCast<std::uint32_t>(a.f) == bitCast<std::uint32_t>(b.f);
         case PreferenceStore::Type::Text: return a.s == b.s;
     }
     return false;
@@ -477,11 +478,7 @@ const PreferenceStore::Entry* PreferenceStore::find(const std::string& key) cons
 std::string PreferenceStore::describe(const Entry& e) {
     switch (e.type) {
         case Type::Int: return "the int " + std::to_string(e.i);
-        case Type::Float: {
-            char buf[32];
-            auto [end, ec] = std::to_chars(buf, buf + sizeof buf, e.f);
-            return "the float " + (ec == std::errc() ? std::string(buf, end) : std::string("?"));
-        }
+        case Type::Float: return "the float " + shortestText(e.f);
         case Type::Text: return "the text '" + e.s + "'";
     }
     return "a value";
