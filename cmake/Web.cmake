@@ -59,11 +59,11 @@ set(GH_SOURCES_LEFT_OUT
   ${CMAKE_SOURCE_DIR}/src/platform/sdl/FontMatchFontconfig.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/net/PlatformWebClientOffline.cpp)
 
-# Linked into both programs.
+# Linked into both programs. (Emscripten 3.1.6 names the stack's size TOTAL_STACK. The helpers SDL's
+# JavaScript needs come through the page's library.js: a '$' in a link option does not survive make.)
 set(GH_WEB_LINK_OPTIONS
   -sALLOW_MEMORY_GROWTH=1
-  -sSTACK_SIZE=1048576
-  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall")
+  -sTOTAL_STACK=1048576)
 
 # The node program: the real file system, the process's environment and exit code.
 function(gh_web_node_program target)
@@ -90,6 +90,10 @@ function(gh_web_page_program target)
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"
     "SHELL:--preload-file ${GH_WEB_FONT_DIR}/DejaVuSans.ttf@${GH_WEB_FONT_DIR}/DejaVuSans.ttf"
     "SHELL:--preload-file ${GH_WEB_FONT_DIR}/DejaVuSans-Bold.ttf@${GH_WEB_FONT_DIR}/DejaVuSans-Bold.ttf"
-    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/page-pre.js")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/page-pre.js)
+    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/page-pre.js"
+    # The page's own: the save folder in IndexedDB, the JavaScript SDL needs, the page template.
+    -lidbfs.js "SHELL:--js-library ${CMAKE_SOURCE_DIR}/src/platform/web/library.js"
+    "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/src/platform/web/shell.html")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/page-pre.js
+    ${CMAKE_SOURCE_DIR}/src/platform/web/library.js ${CMAKE_SOURCE_DIR}/src/platform/web/shell.html)
 endfunction()
