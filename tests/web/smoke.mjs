@@ -6,7 +6,7 @@
 //
 //   node tests/web/smoke.mjs BUILD_WEB_DIR [SCREENSHOT_DIR]
 //
-// Prints one line per check and "N passed, N failed" at the end; exits 1 on any failure.
+// Prints one line per check and "smoke: N passed, N failed" at the end; exits 1 on any failure.
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import {
@@ -128,5 +128,5 @@ try {
 } finally {
   await server.close();
 }
-console.log(`${passed} passed, ${failed} failed`);
+console.log(`smoke: ${passed} passed, ${failed} failed`);
 process.exit(failed ? 1 : 0);
