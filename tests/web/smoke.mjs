@@ -72,6 +72,11 @@ async function runShape(server, shape) {
     await press(page, await query(page, kPlay), shape.touch);
     await waitFor(page, kChooser, shown, 15000, `${shape.name}: the world chooser after Play`);
     check(true, `${shape.name}: a ${shape.touch ? 'tap' : 'click'} on Play opens the world chooser`);
+    const audio = await page.evaluate(() => {
+      const sdl = window.Module.SDL2;
+      return sdl && sdl.audioContext ? sdl.audioContext.state : 'none';
+    });
+    check(audio === 'running', `${shape.name}: the sound runs after the first ${shape.touch ? 'tap' : 'click'}`, audio);
     await sleep(1500);
     const png = await page.screenshot();
     const stats = await pictureStats(page, png);
