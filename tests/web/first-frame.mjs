@@ -23,7 +23,11 @@ try {
       }
       if (!ms) throw new Error(`no first frame in 60 s: ${b.lines.slice(-5).join(' | ')}`);
       times.push(ms);
-      console.log(`run ${i + 1}: ${Math.round(ms)} ms`);
+      // When the last byte of the WebAssembly and of the data had arrived, for where the time goes.
+      const arrived = await b.page.evaluate(() => Object.fromEntries(performance.getEntriesByType('resource')
+        .filter((e) => /griddlehouse\.(wasm|data)$/.test(e.name))
+        .map((e) => [e.name.split('.').pop(), Math.round(e.responseEnd)])));
+      console.log(`run ${i + 1}: ${Math.round(ms)} ms (wasm in at ${arrived.wasm} ms, data in at ${arrived.data} ms)`);
     } finally {
       await b.close();
     }
