@@ -7,7 +7,8 @@
 #
 # Two programs come out of the same libraries:
 #   griddlehouse-node.js (+ .wasm)    the game for node: --headless, --drive and --script as on the
-#                                     desktop, over the real file system (scripts/test-web)
+#                                     desktop, over the real file system (scripts/test-web); its
+#                                     pictures come from <build>/art-packs, as a build tree's do
 #   griddlehouse.html/.js/.wasm/.data the page, the game data preloaded
 set(GH_WEB_DEPS "" CACHE PATH "Prefix of the browser build's libraries (scripts/web-deps)")
 if(NOT GH_WEB_DEPS OR NOT EXISTS "${GH_WEB_DEPS}/lib/libSDL2.a")
@@ -43,7 +44,7 @@ function(gh_web_stand_in name)
     set_target_properties(${name} PROPERTIES INTERFACE_LINK_LIBRARIES "${ARGN}")
   endif()
 endfunction()
-gh_web_stand_in(PkgConfig::SDL2_TTF SDL2_ttf::SDL2_ttf-static)
+gh_web_stand_in(PkgConfig::SDL2_TTF SDL2_ttf::SDL2_ttf-static ZLIB::ZLIB)  # FreeType reads zlib
 gh_web_stand_in(PkgConfig::SDL2_IMAGE SDL2_image::SDL2_image-static)
 gh_web_stand_in(PkgConfig::PUGIXML pugixml::static)
 gh_web_stand_in(PkgConfig::LIBZIP libzip::zip)
@@ -59,11 +60,11 @@ set(GH_SOURCES_LEFT_OUT
   ${CMAKE_SOURCE_DIR}/src/platform/sdl/FontMatchFontconfig.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/net/PlatformWebClientOffline.cpp)
 
-# Linked into both programs. (Emscripten 3.1.6 names the stack's size TOTAL_STACK. The helpers SDL's
-# JavaScript needs come through the page's library.js: a '$' in a link option does not survive make.)
+# Linked into both programs.
 set(GH_WEB_LINK_OPTIONS
   -sALLOW_MEMORY_GROWTH=1
-  -sTOTAL_STACK=1048576)
+  # SDL's audio calls these JavaScript helpers; named in a file, as a '$' does not survive the makefiles.
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-funcs.json")
 
 # The node program: the real file system, the process's environment and exit code.
 function(gh_web_node_program target)
@@ -74,11 +75,17 @@ function(gh_web_node_program target)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/node-pre.js)
 endfunction()
 
-# The page: the game data and the label fonts preloaded into the page's file system, at the places
-# the game looks for them (/data, and the fonts where Debian keeps them). The page's own platform
-# layer is src/platform/web/ (when it has sources).
+# The page: the game data, the picture packs (drawn into <build>/art-packs by the desktop build's
+# art_packs tool: scripts/build-web) and the label fonts preloaded into the page's file system, at the
+# places the game looks for them (/data, /data/art-packs, and the fonts where Debian keeps them). The
+# page's own platform layer is src/platform/web/ (when it has sources).
 set(GH_WEB_FONT_DIR /usr/share/fonts/truetype/dejavu)
+set(GH_WEB_PACK_SCALES "0.5x;1x;2x" CACHE STRING "The picture packs the page preloads (folders of <build>/art-packs)")
 function(gh_web_page_program target)
+  set(gh_web_pack_files)
+  foreach(scale ${GH_WEB_PACK_SCALES})
+    list(APPEND gh_web_pack_files "SHELL:--preload-file ${CMAKE_BINARY_DIR}/art-packs/${scale}@/data/art-packs/${scale}")
+  endforeach()
   set_target_properties(${target} PROPERTIES OUTPUT_NAME griddlehouse SUFFIX .html)
   file(GLOB page_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/*.cpp)
   if(page_srcs)
@@ -88,12 +95,12 @@ function(gh_web_page_program target)
   endif()
   target_link_options(${target} PRIVATE ${GH_WEB_LINK_OPTIONS} -sENVIRONMENT=web -sMINIFY_HTML=0
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"
+    ${gh_web_pack_files}
     "SHELL:--preload-file ${GH_WEB_FONT_DIR}/DejaVuSans.ttf@${GH_WEB_FONT_DIR}/DejaVuSans.ttf"
     "SHELL:--preload-file ${GH_WEB_FONT_DIR}/DejaVuSans-Bold.ttf@${GH_WEB_FONT_DIR}/DejaVuSans-Bold.ttf"
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/page-pre.js"
-    # The page's own: the save folder in IndexedDB, the JavaScript SDL needs, the page template.
-    -lidbfs.js "SHELL:--js-library ${CMAKE_SOURCE_DIR}/src/platform/web/library.js"
-    "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/src/platform/web/shell.html")
+    # The page's own: the save folder in IndexedDB and the page template.
+    -lidbfs.js "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/src/platform/web/shell.html")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/page-pre.js
-    ${CMAKE_SOURCE_DIR}/src/platform/web/library.js ${CMAKE_SOURCE_DIR}/src/platform/web/shell.html)
+    ${CMAKE_BINARY_DIR}/art-packs/packs.stamp ${CMAKE_SOURCE_DIR}/src/platform/web/shell.html)
 endfunction()

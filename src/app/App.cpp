@@ -51,6 +51,9 @@ int runHeadless(App& app) {
     // lands on stderr instead, so the answer stream stays one JSON object a line.
     int answerFd = ::dup(STDOUT_FILENO);
     std::FILE* answers = answerFd >= 0 ? ::fdopen(answerFd, "w") : nullptr;
+    // Emscripten's file system under node cannot dup() the standard streams: the process's stdout is
+    // opened by name instead (stray prints then share it).
+    if (answerFd < 0) answers = std::fopen("/dev/stdout", "w");
     if (!answers) {
         std::fprintf(stderr, "griddlehouse: cannot open the answer stream\n");
         return 1;

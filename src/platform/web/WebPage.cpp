@@ -4,9 +4,6 @@
 
 #include <cmath>
 
-// From library.js: keeps the helpers SDL's JavaScript uses.
-extern "C" void gh_web_keep_sdl_helpers();
-
 // clang-format off
 EM_JS(void, gh_page_install, (), {
     var page = Module["griddlePage"] = Module["griddlePage"] || { backPresses: 0 };
@@ -68,10 +65,7 @@ EM_JS(void, gh_page_open, (const char* url), {
 
 namespace gh::webpage {
 
-void install() {
-    gh_web_keep_sdl_helpers();
-    gh_page_install();
-}
+void install() { gh_page_install(); }
 
 int takeBackPresses() { return gh_page_take_back_presses(); }
 
