@@ -14,11 +14,22 @@ const kTypes = {
 };
 
 // Serves `root` on 127.0.0.1 at a free port; /blank is an empty page of the same origin (for storage
-// set-up before the game's page opens). Resolves to { url, close }.
+// set-up before the game's page opens); `routes` maps further paths to { type, body } answers (set
+// while serving through the returned object). Resolves to { url, close, routes, requests }, requests
+// being every path asked for, in order.
 export function serve(root) {
   const base = resolve(root);
+  const routes = new Map();
+  const requests = [];
   const server = createServer((req, res) => {
     const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    requests.push(path);
+    if (routes.has(path)) {
+      const r = routes.get(path);
+      res.writeHead(200, { 'Content-Type': r.type, 'Cache-Control': 'no-store' });
+      res.end(r.body);
+      return;
+    }
     if (path === '/blank') {
       res.writeHead(200, { 'Content-Type': 'text/html' });
       res.end('<!doctype html><title>blank</title>');
@@ -34,7 +45,8 @@ export function serve(root) {
     createReadStream(file).pipe(res);
   });
   return new Promise((ok) => server.listen(0, '127.0.0.1', () => {
-    ok({ url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((done) => server.close(done)) });
+    ok({ url: `http://127.0.0.1:${server.address().port}/`, routes, requests,
+      close: () => new Promise((done) => server.close(done)) });
   }));
 }
 
@@ -170,4 +182,38 @@ export async function setHidden(page, hidden) {
     Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
     document.dispatchEvent(new Event('visibilitychange'));
   }, hidden);
+}
+
+// A zip archive of { name: text } entries, stored without compression (as any zip reader reads them).
+export function zipOf(entries) {
+  const crcTable = Array.from({ length: 256 }, (_, n) => {
+    let c = n;
+    for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+    return c >>> 0;
+  });
+  const crc32 = (buf) => {
+    let c = 0xffffffff;
+    for (const b of buf) c = crcTable[(c ^ b) & 0xff] ^ (c >>> 8);
+    return (c ^ 0xffffffff) >>> 0;
+  };
+  const locals = [], centrals = [];
+  let offset = 0;
+  for (const [name, text] of Object.entries(entries)) {
+    const nameBuf = Buffer.from(name, 'utf8'), data = Buffer.from(text, 'utf8'), crc = crc32(data);
+    const local = Buffer.alloc(30);
+    local.writeUInt32LE(0x04034b50, 0); local.writeUInt16LE(20, 4); local.writeUInt32LE(crc, 14);
+    local.writeUInt32LE(data.length, 18); local.writeUInt32LE(data.length, 22); local.writeUInt16LE(nameBuf.length, 26);
+    const central = Buffer.alloc(46);
+    central.writeUInt32LE(0x02014b50, 0); central.writeUInt16LE(20, 4); central.writeUInt16LE(20, 6);
+    central.writeUInt32LE(crc, 16); central.writeUInt32LE(data.length, 20); central.writeUInt32LE(data.length, 24);
+    central.writeUInt16LE(nameBuf.length, 28); central.writeUInt32LE(offset, 42);
+    locals.push(local, nameBuf, data);
+    centrals.push(central, nameBuf);
+    offset += local.length + nameBuf.length + data.length;
+  }
+  const dir = Buffer.concat(centrals);
+  const end = Buffer.alloc(22);
+  end.writeUInt32LE(0x06054b50, 0); end.writeUInt16LE(centrals.length / 2, 8); end.writeUInt16LE(centrals.length / 2, 10);
+  end.writeUInt32LE(dir.length, 12); end.writeUInt32LE(offset, 16);
+  return Buffer.concat([...locals, dir, end]);
 }

@@ -2,7 +2,8 @@
 // (mouse): the game starts from a returning player's save kept in IndexedDB, reaches the title, a press
 // on Play (the browser's own touch or mouse event) opens the world chooser, the browser's back button
 // goes back to the title, a hidden tab pauses the game and its save lands in IndexedDB. A screenshot of
-// each shape is checked not to be blank.
+// each shape is checked not to be blank. Then a promotion server on the page's own site is asked
+// through the browser's fetch().
 //
 //   node tests/web/smoke.mjs BUILD_WEB_DIR [SCREENSHOT_DIR]
 //
@@ -10,7 +11,7 @@
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  openBrowser, press, pictureStats, query, serve, setHidden, shown, sleep, storedFile, storeFile, waitFor,
+  openBrowser, press, pictureStats, query, serve, setHidden, shown, sleep, storedFile, storeFile, waitFor, zipOf,
 } from './page.mjs';
 
 const [buildDir, shotDir] = process.argv.slice(2);
@@ -127,9 +128,54 @@ async function runShape(server, shape) {
   }
 }
 
+// The promotion's server on the page's own site: the game asks it through the browser's fetch() (the
+// connectivity check, the path file, the version, the archive) and takes the archive without a fault.
+async function runPromotion(server) {
+  const platform = 'Android/Vesmarra/Food/0.1/';
+  const apps = ['Server Zero', 'Server One'].map((name, i) => `<AppPromotion appName="${name}" ` +
+    `appBundle="com.quillmere.server${i}.play" appIcon="pictures/app${i}.svg" ` +
+    `appInterstitialPortrait="pictures/app${i}.svg" appInterstitialLandscape="pictures/app${i}.svg"/>`).join('');
+  const picture = '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 64 64"><rect width="64" height="64" fill="#ec5a4a"/></svg>';
+  server.routes.set('/ping', { type: 'text/plain', body: 'ok' });
+  server.routes.set('/content/CrossPromotionKestrel/New/AssetbundlesPath.xml',
+    { type: 'text/xml', body: `<root><path>${server.url}promo/</path></root>` });
+  server.routes.set(`/promo/${platform}Version.xml`, { type: 'text/xml', body: '<Version PromotionVersion="2"/>' });
+  server.routes.set(`/promo/${platform}crosspromotionsettings`, {
+    type: 'application/zip',
+    body: zipOf({
+      'CrosspromotionData.xml': '<CrosspromotionData promotionActive="On" Platform="Android" AccountGP="Vesmarra" ' +
+        `AppCategoryGP="Food"><promotionGP>${apps}</promotionGP></CrosspromotionData>`,
+      'pictures/app0.svg': picture, 'pictures/app1.svg': picture,
+    }),
+  });
+  const wanted = ['/ping', '/content/CrossPromotionKestrel/New/AssetbundlesPath.xml', `/promo/${platform}Version.xml`,
+    `/promo/${platform}crosspromotionsettings`];
+  const b = await openBrowser({ width: 1280, height: 720, scale: 1, touch: false });
+  try {
+    const from = server.requests.length;
+    await b.page.goto(`${server.url}griddlehouse.html?ads=off&promotion-server=${encodeURIComponent(server.url)}` +
+      `&promotion-check=${encodeURIComponent(`${server.url}ping`)}`);
+    let asked = [];
+    for (let i = 0; i < 300 && asked.length < wanted.length; i++) {
+      asked = server.requests.slice(from).filter((p) => wanted.includes(p));
+      await sleep(100);
+    }
+    check(JSON.stringify(asked) === JSON.stringify(wanted), 'promotion: the server is asked through fetch(), in order',
+      asked.join(' '));
+    await sleep(1000);
+    const faults = b.lines.filter((l) => l.includes('Crosspromotion') && !l.startsWith('[info]'));
+    check(faults.length === 0, 'promotion: the archive arrives whole and is taken', faults.slice(0, 2).join(' | '));
+  } catch (e) {
+    check(false, `promotion: ${e.message}`);
+  } finally {
+    await b.close();
+  }
+}
+
 const server = await serve(buildDir);
 try {
   for (const shape of shapes) await runShape(server, shape);
+  await runPromotion(server);
 } finally {
   await server.close();
 }
