@@ -68,6 +68,8 @@ async function runShape(server, shape) {
       `${shape.name}: the game's screen is the page's size times the pixel ratio`, `${w}x${h}`);
     const firstFrame = await page.evaluate(() => window.Module.griddleFirstFrameMs || 0);
     check(firstFrame > 0, `${shape.name}: the first frame was announced`, `${Math.round(firstFrame)} ms`);
+    const overlay = await page.evaluate(() => getComputedStyle(document.getElementById('loading')).display);
+    check(overlay === 'none', `${shape.name}: the loading bar is gone once the game shows`, overlay);
     // The menu's entrance animation settles before a player could press.
     await sleep(1500);
     await press(page, await query(page, kPlay), shape.touch);
