@@ -124,9 +124,11 @@ void WebBackend::pageHidden(bool hidden) {
     if (!engine_ || failed_ || sdl_.inBackground() == hidden) return;
     sdl_.setInBackground(hidden);
     if (!hidden) return;
-    // The page may be closed while hidden, with no frame to come: the save goes now.
+    // The page may be closed while hidden, with no frame to come: the save goes now, and the whole
+    // folder with it (the local store's owned products are written beside the preferences).
     prefs().Save();
-    flushSaves();
+    writesSeen_ = prefs().writeCount();
+    saves_->flush();
 }
 
 void WebBackend::flushSaves() {

@@ -9,7 +9,7 @@
 //  - The canvas fills the page: on every resize it takes the page's size in CSS pixels times the
 //    device-pixel ratio, which is the game's screen size (Device::setScreenSize, through SDL).
 //  - A hidden tab is the app in the background (as a minimised window): applicationPause(true) at
-//    once, the save written and copied to IndexedDB; showing it again resumes.
+//    once, the save written and the whole save folder copied to IndexedDB; showing it again resumes.
 //  - The browser's back button is one Back key press (WebPage).
 //  - After every frame in which the preference store was saved, the save folder goes to IndexedDB.
 //  - Before the game starts, frames wait for the save folder's copy from IndexedDB; then `start`
