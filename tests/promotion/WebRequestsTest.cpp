@@ -6,6 +6,7 @@
 
 #include "platform/net/ArchiveCache.h"
 #include "platform/net/ArchiveWriter.h"
+#include "platform/net/OfflineWebClient.h"
 #include "platform/net/WebRequests.h"
 #include "promotion/LocalHttpServer.h"
 #include "promotion/PromotionTestSupport.h"
@@ -202,6 +203,34 @@ TEST(ArchiveFolders, AFolderBecomesSortedEntriesAndALinkInItIsRefused) {
     EXPECT_FALSE(entriesOfFolder(dir, error));
     EXPECT_EQ(error, "'pictures/c.svg' is not a plain file");
     std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace gh::test
+
+namespace gh::test {
+namespace {
+
+// The client of a build without a network (the game under node): a served address is never reached,
+// every request is done at once with a reason, and the log has each, as the promotion reports them.
+TEST(OfflineWebClient, FailsEveryRequestAtOnceWithoutTrafficAndLogsIt) {
+    LocalHttpServer server;
+    server.set("/hello", "greetings");
+    auto client = makeOfflineWebClient();
+    auto served = client->Get(server.base() + "hello");
+    auto notWeb = client->Get("file:///etc/passwd");
+    ASSERT_TRUE(served->isDone());
+    ASSERT_TRUE(notWeb->isDone());
+    EXPECT_EQ(served->error(), "no network in this build");
+    EXPECT_EQ(notWeb->error(), "refused: not an http(s) address");
+    EXPECT_EQ(served->text(), "");
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_EQ(client->requestCount(), 2);
+    const auto log = client->log();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].address, server.base() + "hello");
+    EXPECT_EQ(log[0].result, "error: no network in this build");
+    EXPECT_EQ(log[1].result, "error: refused: not an http(s) address");
 }
 
 }  // namespace
