@@ -2,7 +2,6 @@
 
 #include <emscripten.h>
 
-#include <cmath>
 
 // clang-format off
 EM_JS(void, gh_page_install, (), {
@@ -43,7 +42,6 @@ EM_JS(double, gh_page_first_frame, (), {
 
 EM_JS(int, gh_page_width, (), { return Math.max(1, Math.round(window.innerWidth || 1)); });
 EM_JS(int, gh_page_height, (), { return Math.max(1, Math.round(window.innerHeight || 1)); });
-EM_JS(double, gh_page_pixel_ratio, (), { return window.devicePixelRatio || 1; });
 EM_JS(int, gh_page_fine_pointer, (), {
     return (window.matchMedia && window.matchMedia("(any-pointer: fine)").matches) ? 1 : 0;
 });
@@ -74,11 +72,6 @@ double firstFrameShown() { return gh_page_first_frame(); }
 void viewportSize(int& width, int& height) {
     width = gh_page_width();
     height = gh_page_height();
-}
-
-double devicePixelRatio() {
-    const double r = gh_page_pixel_ratio();
-    return std::isfinite(r) && r > 0 ? r : 1.0;
 }
 
 bool hasFinePointer() { return gh_page_fine_pointer() != 0; }

@@ -7,7 +7,7 @@
 //    page has been interacted with, so every such gesture resumes SDL's context while it is suspended.
 //  - The loading overlay of the page's template (its bar follows the download) is taken away when the
 //    first frame is on screen; the time of that frame since the page was opened is kept for the page.
-//  - The page's size in CSS pixels and its device-pixel ratio, for the canvas that fills it.
+//  - The page's size in CSS pixels, for the canvas that fills it.
 //
 // Main thread only; only the web back end and src/app call it.
 #include <string>
@@ -24,9 +24,8 @@ int takeBackPresses();
 // opened are returned (and kept as Module.griddleFirstFrameMs for tools that read the page).
 double firstFrameShown();
 
-// The page's viewport in CSS pixels and the device-pixel ratio (1 when the browser says nothing).
+// The page's viewport in CSS pixels (SDL multiplies it by the device-pixel ratio for the canvas).
 void viewportSize(int& width, int& height);
-double devicePixelRatio();
 
 // True when the page has a fine pointer (a mouse): a keyboard is at hand too, as on the desktop.
 bool hasFinePointer();
