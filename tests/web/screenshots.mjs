@@ -1,5 +1,6 @@
 // The browser build's screenshots for the README (docs/screenshots/web-*.png): the title and the world
-// chooser of a returning player (and the start-up ad before them), at a phone's shape (390x844, pixel
+// chooser of a returning player (and the start-up ad before them, the local store's purchase sheet
+// after them on the desktop), at a phone's shape (390x844, pixel
 // ratio 3, touch) and a desktop's (1280x720), with the ads as a player gets them. Each picture is at
 // the page's size in CSS pixels.
 //
@@ -15,6 +16,8 @@ if (!buildDir || !outDir) {
 }
 const kPlay = 'Canvas/Menus/MainMenu/AnimationHolder/ButtonPlay';
 const kChooser = 'Canvas/Menus/WorldChooserMenu';
+const kShop = 'Canvas/Menus/MainMenu/AnimationHolder/TopRight/ButtonShop';
+const kCoinPack = 'Canvas/Menus/ShopHolder/AnimationHolder/ShopPartHolder/BGShopContent/InnApp1Button';
 const kSave = JSON.stringify({
   format: 'griddlehouse-preferences', version: 1,
   entries: [{ key: 'coins', int: 1250 }, { key: 'tutorialPassed', int: 1 }, { key: 'appStartedNumber', int: 3 }],
@@ -58,6 +61,20 @@ try {
       const chooser = join(outDir, `web-${shape.name}-chooser.png`);
       await page.screenshot({ path: chooser, scale: 'css' });
       console.log(`wrote ${chooser}`);
+      // Back to the title with the browser's back button, then the shop's first coin pack: the local
+      // store's purchase sheet (at the desktop's shape: on a tall page the banner covers the title's
+      // top row of buttons, the shop's among them).
+      if (shape.touch) continue;
+      await page.goBack();
+      await waitFor(page, kChooser, (a) => a.exists && !a.activeInHierarchy, 10000, `${shape.name}: back to the title`);
+      await sleep(1500);
+      await press(page, await query(page, kShop), shape.touch);
+      await sleep(1500);
+      await press(page, await query(page, kCoinPack), shape.touch);
+      await sleep(1000);
+      const sheet = join(outDir, `web-${shape.name}-purchase.png`);
+      await page.screenshot({ path: sheet, scale: 'css' });
+      console.log(`wrote ${sheet}`);
     } finally {
       await b.close();
     }
