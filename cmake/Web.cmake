@@ -98,7 +98,9 @@ function(gh_web_page_program target)
     ${gh_web_pack_files}
     "SHELL:--preload-file ${GH_WEB_FONT_DIR}/DejaVuSans.ttf@${GH_WEB_FONT_DIR}/DejaVuSans.ttf"
     "SHELL:--preload-file ${GH_WEB_FONT_DIR}/DejaVuSans-Bold.ttf@${GH_WEB_FONT_DIR}/DejaVuSans-Bold.ttf"
-    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/page-pre.js")
+    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/page-pre.js"
+    # The page's own: the save folder in IndexedDB and the page template.
+    -lidbfs.js "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/src/platform/web/shell.html")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/page-pre.js
-    ${CMAKE_BINARY_DIR}/art-packs/packs.stamp)
+    ${CMAKE_BINARY_DIR}/art-packs/packs.stamp ${CMAKE_SOURCE_DIR}/src/platform/web/shell.html)
 endfunction()

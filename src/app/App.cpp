@@ -249,7 +249,7 @@ void App::shutdown(bool notifyQuit) {
     prefs().Save();
 }
 
-int runApp(int argc, const char* const* argv) {
+int runApp(int argc, const char* const* argv, int (*page)(App& app)) {
     ParseResult parsed = parseCommandLine(argc, argv);
     if (parsed.outcome == ParseOutcome::Error) {
         std::fprintf(stderr, "griddlehouse: %s\n", parsed.error.c_str());
@@ -263,6 +263,8 @@ int runApp(int argc, const char* const* argv) {
         std::fputs(versionText().c_str(), stdout);
         return 0;
     }
+    // A page's frames go on after main() has returned: its app lives as long as the page.
+    if (page && !parsed.options.headless) return page(*new App(std::move(parsed.options)));
     const BackendEntry* backend = chooseBackend(parsed.options);
     if (!backend) {
         std::fprintf(stderr, "griddlehouse: no back end for this run\n");

@@ -54,7 +54,9 @@ private:
     bool shutDown_ = false;
 };
 
-// main(): parses the flags, runs the chosen back end, returns the exit code.
-int runApp(int argc, const char* const* argv);
+// main(): parses the flags, runs the chosen back end, returns the exit code. A browser page's program
+// hands in its page back end (BrowserRun.h), taken unless --headless is given; the app it gets is never
+// freed, since the page's frames use it after main() has returned.
+int runApp(int argc, const char* const* argv, int (*page)(App& app) = nullptr);
 
 }  // namespace gh

@@ -79,7 +79,7 @@ protected:
     void SetUp() override {
         registerComponent<AppWatcher>("SdlTestAppWatcher");
         std::string error;
-        ASSERT_TRUE(backend_.open(SdlOptions{}, error)) << error;
+        ASSERT_TRUE(backend_.open(options(), error)) << error;
         watcher_ = eng_->CreateObject("Watcher").AddComponent<AppWatcher>();
         eng_->setPointerHandler([this] {
             for (const auto& p : eng_->input().takePointerEvents()) pointer_.push_back(p);
@@ -90,6 +90,7 @@ protected:
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
     void TearDown() override { backend_.end(); }
+    virtual SdlOptions options() const { return {}; }
 
     test::TestEngine eng_{test::makeTempDir("sdl-data")};
     SdlBackend backend_;
@@ -208,6 +209,50 @@ TEST_F(DesktopLoop, MinimisedAppPausesAndRunsNoFramesUntilRestored) {
     EXPECT_FALSE(eng_->input().GetKeyDown(Key::Back));
     // The time away is not game time.
     EXPECT_FLOAT_EQ(eng_->unscaledDeltaTime(), static_cast<float>(FramePacer::kNominalStep));
+}
+
+// The same loop with frames called by a host (a browser page's animation frames): the host announces
+// the background itself, at once, and a frame in the background handles events but runs nothing.
+class HostDrivenLoop : public DesktopLoop {
+protected:
+    SdlOptions options() const override {
+        SdlOptions o;
+        o.ownLoop = false;
+        return o;
+    }
+};
+
+TEST_F(HostDrivenLoop, TheHostsBackgroundPausesAtOnceAndNoFrameRunsUntilItEnds) {
+    ASSERT_TRUE(backend_.frame());
+    const auto frames = eng_->frameCount();
+    backend_.setInBackground(true);
+    EXPECT_TRUE(backend_.inBackground());
+    EXPECT_TRUE(eng_->paused());
+    EXPECT_EQ(watcher_->seen, std::vector<std::string>{"pause"});
+    push(keyEvent(SDLK_ESCAPE, true));  // input while away is dropped
+    ASSERT_TRUE(backend_.frame());
+    ASSERT_TRUE(backend_.frame());
+    EXPECT_EQ(eng_->frameCount(), frames);
+    backend_.setInBackground(true);  // told twice: still one pause
+    EXPECT_EQ(watcher_->seen, std::vector<std::string>{"pause"});
+
+    backend_.setInBackground(false);
+    EXPECT_FALSE(eng_->paused());
+    EXPECT_EQ(watcher_->seen, (std::vector<std::string>{"pause", "resume"}));
+    ASSERT_TRUE(backend_.frame());
+    EXPECT_EQ(eng_->frameCount(), frames + 1);
+    EXPECT_FALSE(eng_->input().GetKeyDown(Key::Back));
+    // The time away is not game time.
+    EXPECT_FLOAT_EQ(eng_->unscaledDeltaTime(), static_cast<float>(FramePacer::kNominalStep));
+}
+
+TEST_F(HostDrivenLoop, AQuitWhileInTheBackgroundEndsTheLoop) {
+    backend_.setInBackground(true);
+    SDL_Event q{};
+    q.type = SDL_QUIT;
+    push(q);
+    EXPECT_FALSE(backend_.frame());
+    EXPECT_EQ(watcher_->seen, (std::vector<std::string>{"pause", "quit"}));
 }
 
 TEST_F(DesktopLoop, ClosingTheWindowQuitsOnce) {

@@ -297,7 +297,9 @@ bool SdlBackend::frame() {
     SDL_Event e;
     if (background_) {
         // As a phone stops a background app: nothing runs until the window comes back.
-        if (SDL_WaitEventTimeout(&e, 250)) {
+        if (!options_.ownLoop) {
+            while (!quit_ && SDL_PollEvent(&e)) handle(e);
+        } else if (SDL_WaitEventTimeout(&e, 250)) {
             handle(e);
             while (!quit_ && SDL_PollEvent(&e)) handle(e);
         }
@@ -318,7 +320,8 @@ bool SdlBackend::frame() {
     // Without sound workers the library renders in what is left of the frame; under vsync nothing is
     // left to wait, so it gets the least budget then.
     soundLibraryStep(std::clamp(pacer_.waitAfterFrame(now()) / 2, kLeastSoundStep, kSoundStepBudget));
-    if (const double wait = pacer_.waitAfterFrame(now()); wait > 0)
+    // A host that calls the frames (the browser) paces them itself: nothing sleeps here then.
+    if (const double wait = options_.ownLoop ? pacer_.waitAfterFrame(now()) : 0; wait > 0)
         std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     return !quit_;
 }
@@ -461,6 +464,12 @@ void SdlBackend::leaveBackground() {
     pacer_.restart();
     engine_->applicationPause(false);
     if (audio_) SDL_PauseAudioDevice(audio_, 0);
+}
+
+void SdlBackend::setInBackground(bool background) {
+    if (!engine_) return;
+    if (background) enterBackground();
+    else leaveBackground();
 }
 
 void SdlBackend::quit() {

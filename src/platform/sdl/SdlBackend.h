@@ -44,6 +44,9 @@ struct SdlOptions {
     std::string font;                // font setting (family or font file), empty = the default
     bool vsync = true;
     std::string iconFile;            // picture file of the window icon (SVG or PNG), empty = none
+    // False when the host calls frame() once per display refresh (a browser's animation frames): frame()
+    // then never sleeps nor waits for events, and the host announces the background (setInBackground).
+    bool ownLoop = true;
 
     // "1280x720" (also "1280X720"): true and the numbers when both are 1..16384.
     static bool parseSize(std::string_view text, int& width, int& height);
@@ -83,9 +86,13 @@ public:
     bool hasAudio() const { return audio_ != 0; }
     bool vsync() const { return vsync_; }
     bool inBackground() const { return background_; }
+    // The host saw the app leave the screen (true) or come back (false): the same as a minimised and a
+    // restored window.
+    void setInBackground(bool background);
     std::string rendererName() const;
     // Frames drawn (and so presented) since begin(); a frame that showed what the last one did is not.
     std::uint64_t framesDrawn() const { return framesDrawn_; }
+    SDL_Window* window() const { return window_; }
 
     // The last presented frame drawn again and read back (before presenting). False when no frame
     // was drawn yet or the renderer cannot read pixels.
