@@ -23,6 +23,7 @@
 #include "platform/ui/EventSystem.h"
 #include "progress/GlobalVariables.h"
 #include "support/CountingAllocator.h"
+#include "support/FreshGame.h"
 #include "support/TestEngine.h"
 
 namespace gh::test {
@@ -33,14 +34,7 @@ constexpr float kFrame = 1.f / 60;
 class SteadyFrame : public ::testing::Test {
 protected:
     SteadyFrame() {
-        registerAllComponents();
-        resetClassFields();
-        prefs().open(eng_.userDir() / "prefs.json");
-        prefs().DeleteAll();
-        prefs().Save();
-        installEventSystem(*eng_);
-        gh::random().clearForced();
-        gh::random().seed(4242);
+        startFreshGame(eng_);
         EXPECT_TRUE(eng_->loadSceneNow("Intro"));  // the progress and sounds that outlive scenes
         frames(1);
         // The sound library renders what the scene named on worker threads; those allocations are

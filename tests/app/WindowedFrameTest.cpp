@@ -23,6 +23,7 @@
 #include "platform/ui/UiDraw.h"
 #include "progress/GlobalVariables.h"
 #include "support/CountingAllocator.h"
+#include "support/FreshGame.h"
 #include "support/TestEngine.h"
 
 namespace gh::test {
@@ -50,14 +51,7 @@ struct FrameCounts {
 class WindowedFrame : public ::testing::Test {
 protected:
     WindowedFrame() {
-        registerAllComponents();
-        resetClassFields();
-        prefs().open(eng_.userDir() / "prefs.json");
-        prefs().DeleteAll();
-        prefs().Save();
-        installEventSystem(*eng_);
-        gh::random().clearForced();
-        gh::random().seed(4242);
+        startFreshGame(eng_);
         SdlOptions window;
         window.width = SdlBackend::kMinWindowWidth;  // the pixels do not change the count; fewer draw faster
         window.height = SdlBackend::kMinWindowHeight;

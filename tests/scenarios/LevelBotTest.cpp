@@ -27,6 +27,7 @@
 #include "platform/ui/Text.h"
 #include "progress/GlobalVariables.h"
 #include "progress/LevelsParser.h"
+#include "support/FreshGame.h"
 #include "support/TestEngine.h"
 
 namespace gh::test {
@@ -39,14 +40,7 @@ constexpr int kSlack = 20 * 60;        // start delay, result delay, pop-up anim
 class LevelBot : public ::testing::Test {
 protected:
     LevelBot() {
-        registerAllComponents();
-        resetClassFields();
-        prefs().open(eng_.userDir() / "prefs.json");
-        prefs().DeleteAll();
-        prefs().Save();
-        installEventSystem(*eng_);
-        gh::random().clearForced();
-        gh::random().seed(4242);
+        startFreshGame(eng_);
         EXPECT_TRUE(eng_->loadSceneNow("Intro"));  // the progress and sounds that outlive scenes
         eng_.frames(1, kFrame);
     }
