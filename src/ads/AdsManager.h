@@ -13,7 +13,8 @@
 // full-screen ad while fullScreenBlocked() says a level's clock runs. A rewarded video that cannot be
 // shown or fails costs nothing; videoOutcome says what became of the last one, for the player's line.
 //
-// Units: bannerHeight in canvas units of "Canvas"; GetRealHeightFromPix takes device pixels.
+// Units: bannerHeight in canvas units of "Canvas" (device pixels over the canvas' scale factor, in
+// whatever mode the canvas scales); GetRealHeightFromPix takes device pixels.
 #include <functional>
 #include <memory>
 #include <string>

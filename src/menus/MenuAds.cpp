@@ -1,5 +1,6 @@
 // The menu controller's ad wrappers: what the scenes' buttons and the menus' own steps ask of the
-// ad layer (AdsManager), and the header bars moved below the banner.
+// ad layer (AdsManager), and the header bars (with the parts of the menus that hang from the top
+// edge, BannerRoom.h) moved below the banner.
 #include "ads/AdsManager.h"
 #include "menus/MenuManager.h"
 #include "platform/device/Device.h"
@@ -37,6 +38,7 @@ void MenuManager::RegulateBannerHeight() {
     const float h = AdsManager::bannerHeight;
     for (const Ref<GameObject>& header : {worldSelectHeader, levelSelectHeader, shopHeader})
         if (header) header->setAnchoredPosition({0.f, -h});
+    bannerRoom_.make(h);
 }
 
 void MenuManager::OpenPrivacyPolicy() {
