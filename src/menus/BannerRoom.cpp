@@ -1,13 +1,38 @@
 #include "menus/BannerRoom.h"
 
 #include <algorithm>
+#include <string>
 
 #include "menus/MainScenePaths.h"
 #include "platform/scene/Engine.h"
+#include "platform/ui/Canvas.h"
 
 namespace gh {
 
 namespace paths = scenepaths;
+
+namespace {
+
+// Heights in canvas units with every part at rest: the menus' panels scale and slide as they open
+// and close (a closed one is scaled to nothing), so the chain's own positions are added up and the
+// ancestors' scales, 1 at rest, are left out. The part's own scale counts.
+float pivotHeight(const GameObject& o) {
+    float y = 0.f;
+    for (const GameObject* p = &o; p && p->parent() && !p->GetComponent<Canvas>(); p = p->parent()) y += p->localPosition().y;
+    return y;
+}
+
+// A part's vertical extent, canvas units from the canvas' centre, y up.
+struct Span {
+    float bottom, top;
+};
+
+Span spanOf(const GameObject& o) {
+    const float y = pivotHeight(o), scale = o.localScale.y;
+    return {y + o.rectMinLocal().y * scale, y + o.rectMaxLocal().y * scale};
+}
+
+}  // namespace
 
 BannerRoom::Rest BannerRoom::rest(GameObject* object) {
     if (!object) return {};
@@ -20,58 +45,60 @@ BannerRoom::Rest BannerRoom::rest(GameObject* object) {
 
 void BannerRoom::find(GameObject& canvas) {
     // Parts of the look, not of the contract: a scene without one has nothing there to move.
-    auto below = [&](const char* path) { return engine().FindBelow(canvas, path); };
+    auto below = [&](const std::string& path) { return engine().FindBelow(canvas, path); };
     hanging_.clear();
-    board_.clear();
-    ribbon_ = rest(below(paths::kLevelChooserRibbon));
-    if (ribbon_.object) hanging_.push_back(ribbon_);
-    for (const char* path : {paths::kTitleCorner, paths::kLevelChooserTitle})
+    blocks_.clear();
+    for (const char* path : {paths::kTitleCorner, paths::kLevelChooserRibbon, paths::kLevelChooserTitle})
         if (GameObject* o = below(path)) hanging_.push_back(rest(o));
+
+    Block grid;
+    grid.title.reset(below(paths::kLevelChooserRibbon));
     for (const char* path : {paths::kLevelChooserBoard, paths::kLevelChooserScroll})
-        if (GameObject* o = below(path)) board_.push_back(rest(o));
-}
+        if (GameObject* o = below(path)) grid.parts.push_back(rest(o));
+    blocks_.push_back(std::move(grid));
 
-namespace {
-
-// The parent's height at the part's anchor, in the parent's units.
-float anchorY(const GameObject& o) {
-    const GameObject* p = o.parent();
-    if (!p) return 0.f;
-    const float lo = p->rectMinLocal().y, hi = p->rectMaxLocal().y;
-    return lo + o.rect.anchorMin.y * (hi - lo);
-}
-
-}  // namespace
-
-float BannerRoom::bottomOf(const GameObject& o, Vec2 position, Vec3 scale) {
-    return anchorY(o) + position.y - o.rect.pivot.y * o.rect.sizeDelta.y * scale.y;
-}
-
-float BannerRoom::topOf(const GameObject& o, Vec2 position, Vec3 scale) {
-    return anchorY(o) + position.y + (1.f - o.rect.pivot.y) * o.rect.sizeDelta.y * scale.y;
+    for (const char* world : {"World1", "World2", "World3"}) {
+        Block page;
+        page.title.reset(below(paths::kWorldChooserTitle));
+        const std::string at = std::string(paths::kWorldsHolder) + "/" + world + "/";
+        for (const char* part : {"Card", "StarsHolder"})
+            if (GameObject* o = below(at + part)) page.parts.push_back(rest(o));
+        blocks_.push_back(std::move(page));
+    }
 }
 
 void BannerRoom::make(float height) {
     for (const Rest& part : hanging_)
         if (part.object) part.object->setAnchoredPosition({part.position.x, part.position.y - height});
-    fitBoard(height);
+    for (const Block& block : blocks_) fit(block, height);
 }
 
-void BannerRoom::fitBoard(float height) {
-    if (board_.empty() || !board_.front().object || !ribbon_.object) return;
-    const Rest& board = board_.front();
-    const float bottom = bottomOf(*board.object, board.position, board.scale);
-    const float top = topOf(*board.object, board.position, board.scale);
-    const float ribbonAtRest = bottomOf(*ribbon_.object, ribbon_.position, ribbon_.scale);
-    // The board ends under the moved ribbon with the gap the scene leaves between them.
-    const float end = ribbonAtRest - height - std::max(0.f, ribbonAtRest - top);
-    float share = 1.f;
-    if (top > end && top > bottom) share = std::clamp((end - bottom) / (top - bottom), 0.f, 1.f);
-    for (const Rest& part : board_) {
+void BannerRoom::fit(const Block& block, float height) const {
+    if (!block.title) return;
+    std::vector<GameObject*> parts;
+    for (const Rest& part : block.parts) {
         if (!part.object) continue;
-        // Scaled about the board's bottom edge: the part's pivot keeps its share of the way up.
-        const float pivot = anchorY(*part.object) + part.position.y;
-        part.object->setAnchoredPosition({part.position.x, part.position.y - (pivot - bottom) * (1.f - share)});
+        part.object->setAnchoredPosition(part.position);
+        part.object->localScale = part.scale;
+        parts.push_back(part.object.get());
+    }
+    if (parts.empty()) return;
+    Span span = spanOf(*parts.front());
+    for (GameObject* p : parts) {
+        const Span s = spanOf(*p);
+        span = {std::min(span.bottom, s.bottom), std::max(span.top, s.top)};
+    }
+    const float titleBottom = spanOf(*block.title).bottom;
+    // The gap the scene leaves between the title and the block, with the title where it rests.
+    const float gap = std::max(0.f, titleBottom + height - span.top);
+    const float end = titleBottom - gap;
+    if (span.top <= end || span.top <= span.bottom) return;
+    const float share = std::clamp((end - span.bottom) / (span.top - span.bottom), 0.f, 1.f);
+    for (const Rest& part : block.parts) {
+        if (!part.object) continue;
+        // Scaled about the block's bottom edge: the part's pivot keeps its share of the way up.
+        const float move = (pivotHeight(*part.object) - span.bottom) * (1.f - share);
+        part.object->setAnchoredPosition({part.position.x, part.position.y - move});
         part.object->localScale = {part.scale.x * share, part.scale.y * share, part.scale.z};
     }
 }

@@ -3,13 +3,16 @@
 // (which MenuManager puts at (0, -banner height), as the scene contract fixes). The parts of the
 // menus' bodies that hang from the screen's top edge — the title's shop, settings and free-coins
 // corner, the level grid's title ribbon and its "WORLD n" text — move down with the bars by the
-// banner's height. The level grid's board and its scroll view sit centred under that ribbon; where
-// the screen is too short for both under the banner (16:9 and wider: 1080 canvas units), the board
-// and the scroll view shrink together about the board's bottom edge until they end under the moved
-// ribbon. Hidden banner (height 0): every part back where the scene put it.
+// banner's height. Below them sit blocks centred on the screen: the level grid's board with its
+// scroll view under the grid's title ribbon, and each world page's card with its star count under
+// the world chooser's title. Where the screen is too short for a block under the moved title (16:9
+// and wider: 1080 canvas units), the block shrinks about its bottom edge until it ends under the
+// title with the gap the scene leaves between them. Hidden banner (height 0): every part back where
+// the scene put it.
 //
 // Positions are taken from the scene once (find(), at the scene's start, before any banner moved
-// them), so moving again for another height never piles up. Canvas units throughout.
+// them), so moving again for another height never piles up. make() measures on the screen as laid
+// out now, so call it once the canvas is fitted and the header bars are placed.
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -32,15 +35,16 @@ private:
         Vec2 position;
         Vec3 scale;
     };
+    // Parts that shrink together, and the title they end under.
+    struct Block {
+        Ref<GameObject> title;
+        std::vector<Rest> parts;
+    };
     static Rest rest(GameObject* object);
-    // The vertical edges, in the parent's units, of a part anchored at one height of its parent.
-    static float bottomOf(const GameObject& o, Vec2 position, Vec3 scale);
-    static float topOf(const GameObject& o, Vec2 position, Vec3 scale);
-    void fitBoard(float height);
+    void fit(const Block& block, float height) const;
 
     std::vector<Rest> hanging_;  // moved down by the banner's height
-    Rest ribbon_;                // the level grid's title ribbon: the board ends under it
-    std::vector<Rest> board_;    // the board first, then what shrinks with it
+    std::vector<Block> blocks_;
 };
 
 }  // namespace gh

@@ -388,7 +388,7 @@ protected:
     }
 
     // Every pressable button, and every text drawn by the menu at `root` (where its clip lets it
-    // show), that shares pixels with the banner.
+    // show), that shares pixels with the banner; and any two of those texts that share pixels.
     std::vector<std::string> bannerFaults(const std::string& root) {
         const Box strip = banner();
         auto under = [&](const Box& b) {
@@ -411,6 +411,7 @@ protected:
             if (under(b)) faults.push_back("button under the banner: " + describe(button->gameObject(), b));
         }
         const std::string prefix = root + "/";
+        std::vector<std::pair<const GameObject*, Box>> texts;
         forEachUiNode(*engine_, [&](const UiNode& n) {
             const Text* t = n.object->GetComponent<Text>();
             if (!t || !t->enabled() || t->text.empty() || t->color.a <= 0.f) return;
@@ -421,8 +422,24 @@ protected:
                      std::min(b.y1, n.clip->y1)};
                 if (b.x1 <= b.x0 || b.y1 <= b.y0) return;
             }
+            const float w = static_cast<float>(GetParam().width), h = static_cast<float>(GetParam().height);
+            if (b.x1 <= 0 || b.y1 <= 0 || b.x0 >= w || b.y0 >= h) return;  // a page parked off the screen
             if (under(b)) faults.push_back("text under the banner: " + describe(*n.object, b));
+            texts.push_back({n.object, b});
         });
+        // What made room for the banner must not have slid one text over another. A label's box is
+        // larger than its glyphs, so a sliver shared by two neighbouring boxes is not counted: the
+        // shared part must reach a quarter of the smaller box each way.
+        for (size_t i = 0; i < texts.size(); ++i)
+            for (size_t j = i + 1; j < texts.size(); ++j) {
+                const Box& a = texts[i].second;
+                const Box& b = texts[j].second;
+                const float ox = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
+                const float oy = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
+                const float w = std::min(a.x1 - a.x0, b.x1 - b.x0), h = std::min(a.y1 - a.y0, b.y1 - b.y0);
+                if (ox > std::max(kSlack, w / 4) && oy > std::max(kSlack, h / 4))
+                    faults.push_back("texts overlap: " + describe(*texts[i].first, a) + " and " + describe(*texts[j].first, b));
+            }
         return faults;
     }
 
