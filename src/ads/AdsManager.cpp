@@ -135,6 +135,12 @@ Sequence AdsManager::InitializeAds() {
     LoadBanner();
 }
 
+void AdsManager::Update() {
+    if (bannerHeight <= 0.f || !banner) return;
+    const Device& d = engine().device();
+    if (d.screenWidth() != measuredWidth_ || d.screenHeight() != measuredHeight_) ShowBanner(false);
+}
+
 void AdsManager::OnDisable() {
     // The app ends: the banner goes with it.
     if (banner) banner->hide();
@@ -307,6 +313,8 @@ void AdsManager::ShowBanner(bool shouldAllowBanner) {
     if (allowBannerShowing) {
         if (bannerLoaded && banner && !GlobalVariables::removeAds) {
             bannerHeight = GetRealHeightFromPix(banner->heightInPixels());
+            measuredWidth_ = engine().device().screenWidth();
+            measuredHeight_ = engine().device().screenHeight();
             banner->show();
         } else {
             bannerHeight = 0.f;

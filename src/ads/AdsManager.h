@@ -78,6 +78,9 @@ public:
 
 private:
     void Awake() override;
+    // A shown banner measured for another screen (the window resized or turned) is measured again,
+    // and the menus make room for it again.
+    void Update() override;
     void OnDisable() override;
     void OnDestroy() override;
 
@@ -101,6 +104,7 @@ private:
     std::unique_ptr<BannerView> banner;
     AdRequest bannerRequest;
     bool initialised_ = false;
+    int measuredWidth_ = 0, measuredHeight_ = 0;  // the screen bannerHeight was measured for
 };
 
 }  // namespace gh

@@ -5,6 +5,7 @@
 #include "menus/MenuManager.h"
 #include "platform/device/Device.h"
 #include "platform/scene/Engine.h"
+#include "platform/ui/Canvas.h"
 #include "progress/GlobalVariables.h"
 
 namespace gh {
@@ -38,6 +39,8 @@ void MenuManager::RegulateBannerHeight() {
     const float h = AdsManager::bannerHeight;
     for (const Ref<GameObject>& header : {worldSelectHeader, levelSelectHeader, shopHeader})
         if (header) header->setAnchoredPosition({0.f, -h});
+    // Measured on the canvas as it fits the screen now (a resized window is fitted at the frame's end).
+    if (auto* canvas = gameObject().GetComponent<Canvas>()) canvas->fit();
     bannerRoom_.make(h);
 }
 

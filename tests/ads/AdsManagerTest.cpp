@@ -169,6 +169,28 @@ TEST_F(AdsManagerTest, ABannerThatLoadsWhileDisallowedStaysHiddenUntilItIsAllowe
     EXPECT_TRUE(AdsManager::allowBannerShowing);
 }
 
+// A window turned upright while the banner shows: the banner is measured again for the new screen
+// and the menus move for it; a hidden banner is left hidden.
+TEST_F(AdsManagerTest, AShownBannerIsMeasuredAgainWhenTheScreenChanges) {
+    startNetworks({1, 1}, {1, 1});
+    enterScene();
+    seconds(1.5);
+    ads().ShowBanner(true);
+    ASSERT_EQ(AdsManager::bannerHeight, 131.f);
+    eng()->device().setScreenSize(1080, 1920);
+    frames(1);
+    // 731 dp high: a 90 dp banner of 1080 / 411 px each, 236.5 px; the test canvas' blended scale is 1.
+    EXPECT_EQ(AdsManager::bannerHeight, 236.f);
+    EXPECT_EQ(menus().headerOffset, -236.f);
+
+    ads().HideBanner(false);
+    eng()->device().setScreenSize(1920, 1080);
+    frames(1);
+    EXPECT_EQ(AdsManager::bannerHeight, 0.f);
+    EXPECT_EQ(menus().headerOffset, 0.f);
+    EXPECT_FALSE(service->bannerVisible());
+}
+
 TEST_F(AdsManagerTest, ShowingTheBannerBeforeAnyHasLoadedPutsTheHeadersBackAtZero) {
     startNetworks({0, 1}, {1, 1});
     enterScene();
