@@ -135,6 +135,12 @@ Sequence AdsManager::InitializeAds() {
     LoadBanner();
 }
 
+void AdsManager::Update() {
+    if (bannerHeight <= 0.f || !banner) return;
+    const Device& d = engine().device();
+    if (d.screenWidth() != measuredWidth_ || d.screenHeight() != measuredHeight_) ShowBanner(false);
+}
+
 void AdsManager::OnDisable() {
     // The app ends: the banner goes with it.
     if (banner) banner->hide();
@@ -307,6 +313,8 @@ void AdsManager::ShowBanner(bool shouldAllowBanner) {
     if (allowBannerShowing) {
         if (bannerLoaded && banner && !GlobalVariables::removeAds) {
             bannerHeight = GetRealHeightFromPix(banner->heightInPixels());
+            measuredWidth_ = engine().device().screenWidth();
+            measuredHeight_ = engine().device().screenHeight();
             banner->show();
         } else {
             bannerHeight = 0.f;
@@ -336,7 +344,12 @@ float AdsManager::GetRealHeightFromPix(float pix) {
         if (canvasObject) engine().sceneFault(kWho, "'Canvas' has no canvas scaler for the banner height");
         return 0.f;
     }
-    const float ratio = canvas->referenceHeight / static_cast<float>(screen);
+    // Canvas units per device pixel. A canvas that follows the screen's height has referenceHeight
+    // / screen height; one that keeps its whole reference rectangle ("Expand", as the menus' is) follows
+    // the width on a screen narrower than the reference shape (4:3, an upright phone), so the ratio
+    // is the canvas' own scale, whatever the mode.
+    const float scale = canvas->scaleFactor();
+    const float ratio = scale > 0.f ? 1.f / scale : 0.f;
     logger().debug("Banner Screen height ratio: " + formatAmount(ratio));
     const float result = std::trunc(ratio * pix);
     logger().debug("Banner height new: " + formatAmount(result));

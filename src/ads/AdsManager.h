@@ -13,7 +13,8 @@
 // full-screen ad while fullScreenBlocked() says a level's clock runs. A rewarded video that cannot be
 // shown or fails costs nothing; videoOutcome says what became of the last one, for the player's line.
 //
-// Units: bannerHeight in canvas units of "Canvas"; GetRealHeightFromPix takes device pixels.
+// Units: bannerHeight in canvas units of "Canvas" (device pixels over the canvas' scale factor, in
+// whatever mode the canvas scales); GetRealHeightFromPix takes device pixels.
 #include <functional>
 #include <memory>
 #include <string>
@@ -77,6 +78,9 @@ public:
 
 private:
     void Awake() override;
+    // A shown banner measured for another screen (the window resized or turned) is measured again,
+    // and the menus make room for it again.
+    void Update() override;
     void OnDisable() override;
     void OnDestroy() override;
 
@@ -100,6 +104,7 @@ private:
     std::unique_ptr<BannerView> banner;
     AdRequest bannerRequest;
     bool initialised_ = false;
+    int measuredWidth_ = 0, measuredHeight_ = 0;  // the screen bannerHeight was measured for
 };
 
 }  // namespace gh

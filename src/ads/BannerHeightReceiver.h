@@ -6,7 +6,8 @@ namespace gh {
 
 class BannerHeightReceiver {
 public:
-    // Moves the scene's header bars to vertical offset minus the banner height (AdsManager::bannerHeight).
+    // Moves the scene's header bars to vertical offset minus the banner height (AdsManager::bannerHeight),
+    // and whatever else of the menus lies under the banner out from under it.
     virtual void RegulateBannerHeight() = 0;
 
 protected:

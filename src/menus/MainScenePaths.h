@@ -36,6 +36,12 @@ inline constexpr char kLevelChooserCoins[] =
     "Menus/LevelChooserMenu/LevelsChooseHolder/AnimationHolder/HeaderHolder/CoinHolderlHolder/CoinlLevelsChooserText";
 inline constexpr char kLevelChooserTitle[] = "Menus/LevelChooserMenu/LevelsChooseHolder/AnimationHolder/LevelChooseText";
 inline constexpr char kShopHeader[] = "Menus/ShopHolder/AnimationHolder/HeaderHolder";
+// The parts of the menus' bodies that make room for the top banner (menus/BannerRoom.h).
+inline constexpr char kWorldChooserTitle[] = "Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/HeaderHolder/Title";
+inline constexpr char kTitleCorner[] = "Menus/MainMenu/AnimationHolder/TopRight";
+inline constexpr char kLevelChooserRibbon[] = "Menus/LevelChooserMenu/LevelsChooseHolder/AnimationHolder/TitleRibbon";
+inline constexpr char kLevelChooserBoard[] = "Menus/LevelChooserMenu/LevelsChooseHolder/AnimationHolder/Board";
+inline constexpr char kLevelChooserScroll[] = "Menus/LevelChooserMenu/LevelsChooseHolder/AnimationHolder/LevelsScroll";
 
 inline constexpr char kLoadingMenu[] = "PopUps/LoadingMenu";          // "MainScene"
 inline constexpr char kLoadingHolder[] = "PopUps/LoadingHolder";      // "GamePlay"

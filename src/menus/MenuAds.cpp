@@ -1,9 +1,11 @@
 // The menu controller's ad wrappers: what the scenes' buttons and the menus' own steps ask of the
-// ad layer (AdsManager), and the header bars moved below the banner.
+// ad layer (AdsManager), and the header bars (with the parts of the menus that hang from the top
+// edge, BannerRoom.h) moved below the banner.
 #include "ads/AdsManager.h"
 #include "menus/MenuManager.h"
 #include "platform/device/Device.h"
 #include "platform/scene/Engine.h"
+#include "platform/ui/Canvas.h"
 #include "progress/GlobalVariables.h"
 
 namespace gh {
@@ -37,6 +39,9 @@ void MenuManager::RegulateBannerHeight() {
     const float h = AdsManager::bannerHeight;
     for (const Ref<GameObject>& header : {worldSelectHeader, levelSelectHeader, shopHeader})
         if (header) header->setAnchoredPosition({0.f, -h});
+    // Measured on the canvas as it fits the screen now (a resized window is fitted at the frame's end).
+    if (auto* canvas = gameObject().GetComponent<Canvas>()) canvas->fit();
+    bannerRoom_.make(h);
 }
 
 void MenuManager::OpenPrivacyPolicy() {

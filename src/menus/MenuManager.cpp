@@ -182,6 +182,7 @@ void MenuManager::findHeaders() {
     worldSelectHeader = engine().Find(paths::onCanvas(paths::kWorldChooserHeader), who);
     levelSelectHeader = engine().Find(paths::onCanvas(paths::kLevelChooserHeader), who);
     shopHeader = engine().Find(paths::onCanvas(paths::kShopHeader), who);
+    bannerRoom_.find(gameObject());
 }
 
 // Which pop-up a return to the main menu brings: the start-up or promotion interstitial, or the

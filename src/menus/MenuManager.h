@@ -26,6 +26,7 @@
 
 #include "ads/BannerHeightReceiver.h"
 #include "ads/RewardReceiver.h"
+#include "menus/BannerRoom.h"
 #include "menus/MainScenePaths.h"
 #include "menus/Menu.h"
 #include "platform/scene/Component.h"
@@ -164,6 +165,7 @@ private:
     void enterMainScene();
     void enterGamePlayScene();
     void findHeaders();
+    BannerRoom bannerRoom_;  // the menus' bodies under the banner, beyond the header bars
     // Promotion hooks (MenuPromotion.cpp).
     void setUpPromotionButtons();
     void showPromotionInterstitial();

@@ -169,6 +169,28 @@ TEST_F(AdsManagerTest, ABannerThatLoadsWhileDisallowedStaysHiddenUntilItIsAllowe
     EXPECT_TRUE(AdsManager::allowBannerShowing);
 }
 
+// A window turned upright while the banner shows: the banner is measured again for the new screen
+// and the menus move for it; a hidden banner is left hidden.
+TEST_F(AdsManagerTest, AShownBannerIsMeasuredAgainWhenTheScreenChanges) {
+    startNetworks({1, 1}, {1, 1});
+    enterScene();
+    seconds(1.5);
+    ads().ShowBanner(true);
+    ASSERT_EQ(AdsManager::bannerHeight, 131.f);
+    eng()->device().setScreenSize(1080, 1920);
+    frames(1);
+    // 731 dp high: a 90 dp banner of 1080 / 411 px each, 236.5 px; the test canvas' blended scale is 1.
+    EXPECT_EQ(AdsManager::bannerHeight, 236.f);
+    EXPECT_EQ(menus().headerOffset, -236.f);
+
+    ads().HideBanner(false);
+    eng()->device().setScreenSize(1920, 1080);
+    frames(1);
+    EXPECT_EQ(AdsManager::bannerHeight, 0.f);
+    EXPECT_EQ(menus().headerOffset, 0.f);
+    EXPECT_FALSE(service->bannerVisible());
+}
+
 TEST_F(AdsManagerTest, ShowingTheBannerBeforeAnyHasLoadedPutsTheHeadersBackAtZero) {
     startNetworks({0, 1}, {1, 1});
     enterScene();
@@ -182,23 +204,32 @@ TEST_F(AdsManagerTest, ShowingTheBannerBeforeAnyHasLoadedPutsTheHeadersBackAtZer
     EXPECT_FALSE(service->bannerVisible());
 }
 
-TEST_F(AdsManagerTest, TheBannerHeightInCanvasUnitsIsTruncated) {
+// Device pixels over the canvas' own scale, truncated: a canvas that follows the height, the
+// default blend, and the menus' "Expand" canvas, which follows the width on a screen narrower than
+// 16:9 (4:3, an upright phone), where the reference height's ratio would fall far short.
+TEST_F(AdsManagerTest, TheBannerHeightInCanvasUnitsIsThePixelsOverTheCanvasScaleTruncated) {
     struct Case {
-        float referenceHeight;
-        int screenHeight;
+        const char* mode;
+        float match;
+        int screenWidth, screenHeight;
         float pixels, units;
     };
     startNetworks({1, 1}, {1, 1});
     enterScene(false);
+    Canvas* canvas = eng()->Find("Canvas")->GetComponent<Canvas>();
     for (const Case& c : std::initializer_list<Case>{
-             {1920, 2400, 150, 120},    // 0.8 x 150
-             {1080, 1080, 119.9f, 119}, // 119.9 becomes 119
-             {1080, 1440, 121.5f, 91},  // 0.75 x 121.5 = 91.125
-             {1920, 1080, 100, 177},    // 177.7...
+             {"MatchWidthOrHeight", 1, 1920, 1080, 119.9f, 119},  // 119.9 becomes 119
+             {"MatchWidthOrHeight", 1, 1920, 1440, 121.5f, 91},   // 0.75 x 121.5 = 91.125
+             {"MatchWidthOrHeight", 0.5f, 1920, 2400, 150, 100},  // scale 1.49: 100.6
+             {"Expand", 0.5f, 1920, 1080, 131.387f, 131},         // 16:9: the height's ratio
+             {"Expand", 0.5f, 2400, 1080, 131.387f, 131},         // 20:9: the height's ratio
+             {"Expand", 0.5f, 1440, 1080, 100, 133},              // 4:3: the width's, 1920 / 1440
+             {"Expand", 0.5f, 1080, 1920, 236.496f, 420},         // 9:16: 1920 / 1080 x 236.5 = 420.4
          }) {
-        SCOPED_TRACE(c.pixels);
-        eng()->Find("Canvas")->GetComponent<Canvas>()->referenceHeight = c.referenceHeight;
-        eng()->device().setScreenSize(1920, c.screenHeight);
+        SCOPED_TRACE(testing::Message() << c.mode << " " << c.screenWidth << "x" << c.screenHeight);
+        canvas->screenMatchMode = c.mode;
+        canvas->matchWidthOrHeight = c.match;
+        eng()->device().setScreenSize(c.screenWidth, c.screenHeight);
         EXPECT_EQ(ads().GetRealHeightFromPix(c.pixels), c.units);
     }
 }

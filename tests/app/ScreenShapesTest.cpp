@@ -4,7 +4,8 @@
 // take (FocusNavigator::pressable: active, interactable, not covered), so a panel parked off screen or
 // a button under a pop-up is not counted. The coin counters take a six-digit count inside their boxes
 // as the renderer's own text layout measures it, and the lifting loading curtain keeps the level's
-// header hidden while it still hangs over the screen.
+// header hidden while it still hangs over the screen. With the top banner of the local ad network
+// shown, the menus it stays over keep every pressable button and every text clear of it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,9 +16,13 @@
 #include <string_view>
 #include <vector>
 
+#include "ads/AdsManager.h"
 #include "app/Registration.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
+#include "platform/local/AdLocalNetworks.h"
+#include "platform/local/AdOverlay.h"
+#include "platform/scene/Binder.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/sdl/FontLibrary.h"
@@ -27,6 +32,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/UiDraw.h"
 #include "progress/GlobalVariables.h"
 #include "support/TestEngine.h"
@@ -341,6 +347,146 @@ TEST_P(ScreenShapes, TheRaisedLoadingCurtainsClearTheScreen) {
     engine_->runFrame(1.f / 60);
     EXPECT_GE(boxOf(*cloth).y0, h - kSlack) << "the level's curtain, rolled up";
 }
+
+// The main scene's menus with the local network's banner across the top of the screen, as a player
+// with ads meets them: the ad stack made as the first scene makes it, and the banner loaded within
+// the first second.
+class ScreenShapesUnderTheBanner : public ScreenShapes {
+protected:
+    void SetUp() override {
+        ScreenShapes::SetUp();
+        AdSettings settings;
+        settings.primary = {1.0, 0.25};
+        service_ = std::make_unique<LocalAdService>(settings);
+        AdOverlay::create();
+        engine_->CreateObject("AdsManager").AddComponent<AdsManager>();
+    }
+    void TearDown() override {
+        service_.reset();  // before the engine: the ad objects it made outlive it
+        ScreenShapes::TearDown();
+        resetClassFields();
+    }
+
+    // The banner's rectangle on the screen; fails the test when no banner shows.
+    Box banner() {
+        GameObject* strip = engine_->FindPath("LocalAdOverlay/Banner");
+        EXPECT_TRUE(strip && strip->activeInHierarchy()) << "no banner shows";
+        if (!strip || !strip->activeInHierarchy()) return {0, 0, 0, 0};
+        const Box b = boxOf(*strip);
+        EXPECT_GT(b.y1 - b.y0, 10.f) << "the banner has no height";
+        return b;
+    }
+
+    // What `look` finds with the banner switched off for the moment (the next frame shows it again).
+    template <class Look>
+    auto withTheBannerAway(Look look) {
+        GameObject* strip = engine_->FindPath("LocalAdOverlay/Banner");
+        if (strip) strip->SetActive(false);
+        auto found = look();
+        if (strip) strip->SetActive(true);
+        return found;
+    }
+
+    // Every pressable button, and every text drawn by the menu at `root` (where its clip lets it
+    // show), that shares pixels with the banner; and any two of those texts that share pixels.
+    std::vector<std::string> bannerFaults(const std::string& root) {
+        const Box strip = banner();
+        auto under = [&](const Box& b) {
+            const float ox = std::min(strip.x1, b.x1) - std::max(strip.x0, b.x0);
+            const float oy = std::min(strip.y1, b.y1) - std::max(strip.y0, b.y0);
+            return ox > kSlack && oy > kSlack;
+        };
+        auto describe = [](const GameObject& o, const Box& b) {
+            std::ostringstream s;
+            s << o.path() << " [" << std::lround(b.x0) << "," << std::lround(b.y0) << " – " << std::lround(b.x1) << ","
+              << std::lround(b.y1) << "]";
+            return s.str();
+        };
+        // The banner takes the taps on it, so what it covers does not count as pressable: the buttons
+        // are taken as a player would press them with the banner away.
+        const std::vector<Button*> buttons = withTheBannerAway([&] { return focus_->pressable(); });
+        std::vector<std::string> faults;
+        for (Button* button : buttons) {
+            const Box b = boxOf(button->gameObject());
+            if (under(b)) faults.push_back("button under the banner: " + describe(button->gameObject(), b));
+        }
+        const std::string prefix = root + "/";
+        std::vector<std::pair<const GameObject*, Box>> texts;
+        forEachUiNode(*engine_, [&](const UiNode& n) {
+            const Text* t = n.object->GetComponent<Text>();
+            if (!t || !t->enabled() || t->text.empty() || t->color.a <= 0.f) return;
+            if (n.object->path().rfind(prefix, 0) != 0) return;
+            Box b = boxOf(*n.object);
+            if (n.clip) {
+                b = {std::max(b.x0, n.clip->x0), std::max(b.y0, n.clip->y0), std::min(b.x1, n.clip->x1),
+                     std::min(b.y1, n.clip->y1)};
+                if (b.x1 <= b.x0 || b.y1 <= b.y0) return;
+            }
+            const float w = static_cast<float>(GetParam().width), h = static_cast<float>(GetParam().height);
+            if (b.x1 <= 0 || b.y1 <= 0 || b.x0 >= w || b.y0 >= h) return;  // a page parked off the screen
+            if (under(b)) faults.push_back("text under the banner: " + describe(*n.object, b));
+            texts.push_back({n.object, b});
+        });
+        // What made room for the banner must not have slid one text over another. A label's box is
+        // larger than its glyphs, so a sliver shared by two neighbouring boxes is not counted: the
+        // shared part must reach a quarter of the smaller box each way.
+        for (size_t i = 0; i < texts.size(); ++i)
+            for (size_t j = i + 1; j < texts.size(); ++j) {
+                const Box& a = texts[i].second;
+                const Box& b = texts[j].second;
+                const float ox = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
+                const float oy = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
+                const float w = std::min(a.x1 - a.x0, b.x1 - b.x0), h = std::min(a.y1 - a.y0, b.y1 - b.y0);
+                if (ox > std::max(kSlack, w / 4) && oy > std::max(kSlack, h / 4))
+                    faults.push_back("texts overlap: " + describe(*texts[i].first, a) + " and " + describe(*texts[j].first, b));
+            }
+        return faults;
+    }
+
+    std::unique_ptr<LocalAdService> service_;
+};
+
+// The studio's name is painted on the diner's sign of the title's backdrop picture and stays with
+// it; the banner lies over the top of that picture as it lies over any backdrop.
+constexpr char kBackdropSign[] = "Canvas/Menus/MainMenu/AnimationHolder/SignText";
+
+struct MenuState {
+    const char* name;
+    const char* root;                  // the menu in front, whose texts are checked
+    std::vector<const char*> taps;     // from the title, each followed by its animation
+};
+
+const MenuState kMenuStates[] = {
+    {"title", "Canvas/Menus/MainMenu", {}},
+    {"world chooser", "Canvas/Menus/WorldChooserMenu", {"Canvas/Menus/MainMenu/AnimationHolder/ButtonPlay"}},
+    {"level grid", "Canvas/Menus/LevelChooserMenu",
+     {"Canvas/Menus/MainMenu/AnimationHolder/ButtonPlay", "Canvas/Menus/WorldChooserMenu/WorldChooseHolder/AnimationHolder/ButtonGo"}},
+    {"shop", "Canvas/Menus/ShopHolder", {"Canvas/Menus/MainMenu/AnimationHolder/TopRight/ButtonShop"}},
+};
+
+TEST_P(ScreenShapesUnderTheBanner, NoButtonOrTextOfTheMenusLiesUnderTheBanner) {
+    for (const MenuState& state : kMenuStates) {
+        SCOPED_TRACE(state.name);
+        resetClassFields();  // each state as the run's first entry into the menus
+        GlobalVariables::tutorialPassed = true;
+        GlobalVariables::numberOfWorldSelected = 1;
+        ASSERT_TRUE(engine_->loadSceneNow("MainScene"));
+        engine_->runFrame(1.f / 60);
+        AdsManager::Instance()->Initialize();
+        seconds(1.5);
+        for (const char* tap : state.taps) {
+            click(tap);
+            seconds(1.5);
+        }
+        Faults faults = bannerFaults(state.root);
+        std::erase_if(faults, [](const std::string& f) { return f.find(kBackdropSign) != std::string::npos; });
+        EXPECT_EQ(faults, Faults{});
+        EXPECT_EQ(withTheBannerAway([&] { return layoutFaults(); }), Faults{});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowShapes, ScreenShapesUnderTheBanner, ::testing::ValuesIn(kShapes),
+                         [](const ::testing::TestParamInfo<Shape>& i) { return std::string(i.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(WindowShapes, ScreenShapes, ::testing::ValuesIn(kShapes),
                          [](const ::testing::TestParamInfo<Shape>& i) { return std::string(i.param.name); });
