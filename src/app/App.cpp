@@ -46,8 +46,10 @@ namespace {
 // was given) from stdin, until a quit or the end of the input.
 int runHeadless(App& app) {
     const AppOptions& o = app.options();
-    // Nothing is heard: a sound is rendered when it is first played, none in the background.
+    // Nothing is heard: no sound is rendered in the background, and a sound played runs for the length
+    // its recipe gives (its clip's, frame for frame) without being rendered.
     setSoundLibraryWorkers(0);
+    setSoundsHeard(false);
     logger().setEcho(o.logStderr);
     // Answers go to the real stdout; anything else that writes to stdout (a library, a stray print)
     // lands on stderr instead, so the answer stream stays one JSON object a line.

@@ -7,8 +7,10 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/Synth.h"
 #include "platform/device/Device.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/UiComponents.h"
@@ -67,6 +69,59 @@ TEST_F(HeadlessBackendRun, FramesAdvanceGameTimeAndTheAudioTogether) {
     backend.advanceSeconds(0.6);  // past the end of the one-second clip
     EXPECT_EQ(backend.framesRun(), 66u);
     EXPECT_FALSE(source->isPlaying());
+}
+
+// The headless game hears nothing: a library sound played there runs by its recipe's length. Beside a
+// source of the same sound played with its samples, it is playing, paused and at the same time through
+// every frame, and it is rendered only when its samples are read.
+TEST_F(HeadlessBackendRun, AnUnheardLibrarySoundRunsFrameForFrameAsItsRenderedClip) {
+    const auto file = eng_.userDir() / "sounds.xml";
+    std::ofstream(file) << R"(<sounds>
+      <music name="tail" tempo="180" loop="false"><track gate="0"><layer wave="saw" length="0.6"/></track>
+        <track>C4 . E4 . G4 . . C5</track></music>
+      <music name="round" tempo="150" loop="true"><track gate="0.5">A4 - C5 E5</track></music></sounds>)";
+    setSoundLibraryFile(file.string());
+    setSoundLibraryWorkers(0);
+    for (const char* name : {"tail", "round"}) {
+        SCOPED_TRACE(name);
+        const std::string loop = std::string(name) == "round" ? "true" : "false";
+        eng_.load(R"(<scene name="T"><object name="Heard"><AudioSource clip=")" + std::string(name) + R"(" loop=")" +
+                  loop + R"("/></object><object name="Unheard"><AudioSource clip=")" + name + R"(" loop=")" + loop +
+                  R"("/></object></scene>)");
+        HeadlessBackend backend(*eng_);
+        auto* heard = eng_->Find("Heard")->GetComponent<AudioSource>();
+        auto* unheard = eng_->Find("Unheard")->GetComponent<AudioSource>();
+        setSoundsHeard(false);
+        unheard->Play();
+        EXPECT_FALSE(soundLibraryReady(name)) << "played unheard, not rendered";
+        setSoundsHeard(true);
+        heard->Play();
+        ASSERT_TRUE(soundLibraryReady(name));
+        ASSERT_TRUE(unheard->isPlaying());
+        bool ended = false;
+        for (int frame = 0; frame < 200; ++frame) {
+            SCOPED_TRACE(frame);
+            if (frame == 20) {
+                heard->Pause();
+                unheard->Pause();
+            } else if (frame == 30) {
+                heard->UnPause();
+                unheard->UnPause();
+            } else if (frame == 40) {
+                heard->setTime(0.9);
+                unheard->setTime(0.9);
+            }
+            backend.advanceFrames(1);
+            ASSERT_EQ(heard->isPlaying(), unheard->isPlaying());
+            ASSERT_EQ(heard->isPaused(), unheard->isPaused());
+            ASSERT_EQ(heard->time(), unheard->time());
+            ended = ended || (!heard->isPlaying() && !heard->isPaused());
+        }
+        EXPECT_EQ(ended, loop == "false") << "the one-shot ends in the frames watched, the loop goes on";
+        EXPECT_EQ(unheard->clip.samples(), soundLibraryClip(name)) << "its samples when they are read";
+    }
+    setSoundLibraryWorkers(-1);
+    setSoundLibraryFile(GH_SOURCE_DIR "/data/sounds/sounds.xml");
 }
 
 TEST_F(HeadlessBackendRun, TheDummyDriversAreOnlyADefault) {

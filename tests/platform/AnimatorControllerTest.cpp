@@ -247,6 +247,40 @@ TEST(AnimatorController, BrokenFilesReportFileLineAndName) {
     }
 }
 
+// Every track, event and transition keeps the line it is written on, however many come before it.
+TEST(AnimatorController, EachPartKeepsTheLineItIsWrittenOn) {
+    registerUiComponents();
+    std::string xml = "<controller>\n<bool name=\"B\"/>\n";
+    int line = 3;
+    std::vector<int> trackLines, eventLines;
+    for (int s = 0; s < 3; ++s) {
+        xml += "<state name=\"S" + std::to_string(s) + "\" length=\"1\">\n";
+        ++line;
+        for (int t = 0; t < 4; ++t) {
+            xml += "\n\n<track property=\"scale\">\n<key t=\"0\" v=\"1\"/></track>\n";
+            trackLines.push_back(line + 2);
+            line += 4;
+        }
+        xml += "<event t=\"0.5\" op=\"Go\"/>\n</state>\n";
+        eventLines.push_back(line);
+        line += 2;
+    }
+    xml += "<transition from=\"S0\" to=\"S1\" when=\"B\"/>\n\n<transition from=\"*\" to=\"S2\" when=\"B\"/></controller>";
+    AnimationError err;
+    auto ctl = AnimationController::parse(xml, "anim/Lines.xml", err);
+    ASSERT_TRUE(ctl) << err.text();
+    std::vector<int> tracks, events;
+    for (const AnimState& st : ctl->states()) {
+        for (const AnimTrack& t : st.tracks) tracks.push_back(t.line);
+        for (const AnimEvent& e : st.events) events.push_back(e.line);
+    }
+    EXPECT_EQ(tracks, trackLines);
+    EXPECT_EQ(events, eventLines);
+    ASSERT_EQ(ctl->transitions().size(), 2u);
+    EXPECT_EQ(ctl->transitions()[0].line, line);
+    EXPECT_EQ(ctl->transitions()[1].line, line + 2);
+}
+
 class AnimatorControllerFiles : public ::testing::Test {
 protected:
     void SetUp() override {

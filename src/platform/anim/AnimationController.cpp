@@ -32,11 +32,29 @@ constexpr std::array<std::pair<AnimProperty, std::string_view>, 11> kPropertyNam
     {AnimProperty::Enabled, "enabled"},
 }};
 
-int lineOf(std::string_view source, std::ptrdiff_t offset) {
-    if (offset < 0) return 0;
-    auto end = source.begin() + std::min<std::ptrdiff_t>(offset, static_cast<std::ptrdiff_t>(source.size()));
-    return 1 + static_cast<int>(std::count(source.begin(), end, '\n'));
-}
+// Line numbers of offsets into one text. The parser asks in file order (a line for every track, event
+// and transition), so each count goes on from the offset asked before instead of from the start:
+// the text is read once for its lines, not once a node.
+class LineCounter {
+public:
+    explicit LineCounter(std::string_view source) : source_(source) {}
+    int lineAt(std::ptrdiff_t offset) {
+        if (offset < 0) return 0;
+        const std::ptrdiff_t at = std::min<std::ptrdiff_t>(offset, static_cast<std::ptrdiff_t>(source_.size()));
+        if (at < counted_) {
+            counted_ = 0;
+            line_ = 1;
+        }
+        line_ += static_cast<int>(std::count(source_.begin() + counted_, source_.begin() + at, '\n'));
+        counted_ = at;
+        return line_;
+    }
+
+private:
+    std::string_view source_;
+    std::ptrdiff_t counted_ = 0;
+    int line_ = 1;
+};
 
 std::string_view trimmed(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r'))
@@ -139,7 +157,7 @@ public:
         pugi::xml_document doc;
         pugi::xml_parse_result res = doc.load_buffer(source_.data(), source_.size());
         if (!res) {
-            setError(lineOf(source_, res.offset), std::string("XML: ") + res.description());
+            setError(lines_.lineAt(res.offset), std::string("XML: ") + res.description());
             return nullptr;
         }
         auto ctl = std::make_shared<AnimationController>();
@@ -162,7 +180,7 @@ private:
     };
 
     bool fail(const pugi::xml_node& node, std::string message) {
-        setError(lineOf(source_, node.offset_debug()), std::move(message));
+        setError(lines_.lineAt(node.offset_debug()), std::move(message));
         return false;
     }
     void setError(int line, std::string message) {
@@ -315,7 +333,7 @@ private:
 
     bool readTrack(const pugi::xml_node& node, AnimState& st, const std::string& stateWhere) {
         AnimTrack track;
-        track.line = lineOf(source_, node.offset_debug());
+        track.line = lines_.lineAt(node.offset_debug());
         track.path = node.attribute("path").as_string();
         const std::string where = " (track '" + std::string(node.attribute("property").as_string()) + "' of '" +
                                   track.path + "')" + stateWhere;
@@ -401,7 +419,7 @@ private:
     bool readEvent(const pugi::xml_node& node, AnimState& st, const std::string& where) {
         if (!onlyAttributes(node, {"t", "op", "arg"}, where)) return false;
         AnimEvent ev;
-        ev.line = lineOf(source_, node.offset_debug());
+        ev.line = lines_.lineAt(node.offset_debug());
         ev.op = trimmed(node.attribute("op").as_string());
         if (ev.op.empty()) return fail(node, "an <event> needs an operation 'op'" + where);
         if (!readTime(node, st, ev.time, " (event '" + ev.op + "')" + where)) return false;
@@ -413,7 +431,7 @@ private:
     bool readTransition(const pugi::xml_node& node) {
         if (!onlyAttributes(node, {"from", "to", "when"}, " in a transition")) return false;
         AnimTransition tr;
-        tr.line = lineOf(source_, node.offset_debug());
+        tr.line = lines_.lineAt(node.offset_debug());
         std::string from = node.attribute("from").as_string(), to = node.attribute("to").as_string();
         if (from.empty()) return fail(node, "a transition needs 'from' (a state or '*')");
         if (from != "*" && (tr.from = ctl_->findState(from)) < 0)
@@ -440,6 +458,7 @@ private:
     }
 
     std::string_view source_;
+    LineCounter lines_{source_};
     std::string file_;
     AnimationError& error_;
     AnimationController* ctl_ = nullptr;

@@ -32,8 +32,6 @@ float moveToward(float value, float target, float step) {
     return value;
 }
 
-double clipFrames(const AudioClip& clip) { return static_cast<double>(clip.samples.size()); }
-
 }  // namespace
 
 double AudioClip::length() const {
@@ -54,7 +52,7 @@ const AudioMixer::Voice* AudioMixer::find(VoiceId voice) const {
 }
 
 void AudioMixer::fadeOut(const Voice& voice) {
-    if (voice.paused || voice.gain <= 0.f) return;
+    if (voice.paused || voice.gain <= 0.f || !voice.clip) return;
     if (tails_.size() >= kMaxTails) tails_.erase(tails_.begin());
     tails_.push_back(voice);
 }
@@ -68,11 +66,24 @@ void AudioMixer::makeRoom() {
 }
 
 AudioMixer::VoiceId AudioMixer::play(AudioClipPtr clip, float volume, bool loop, double fromSeconds) {
-    if (!clip || clip->samples.empty() || clip->sampleRate <= 0) return kNoVoice;
-    double frame = std::max(0.0, fromSeconds) * clip->sampleRate;
+    if (!clip) return kNoVoice;
+    const auto frames = static_cast<double>(clip->samples.size());
+    const int rate = clip->sampleRate;
+    return start(std::move(clip), frames, rate, volume, loop, fromSeconds);
+}
+
+AudioMixer::VoiceId AudioMixer::playUnheard(std::size_t frames, int sampleRate, float volume, bool loop,
+                                            double fromSeconds) {
+    return start(nullptr, static_cast<double>(frames), sampleRate, volume, loop, fromSeconds);
+}
+
+AudioMixer::VoiceId AudioMixer::start(AudioClipPtr clip, double frames, int rate, float volume, bool loop,
+                                      double fromSeconds) {
+    if (frames <= 0 || rate <= 0) return kNoVoice;
+    double frame = std::max(0.0, fromSeconds) * rate;
     if (loop)
-        frame = std::fmod(frame, clipFrames(*clip));
-    else if (frame >= clipFrames(*clip))
+        frame = std::fmod(frame, frames);
+    else if (frame >= frames)
         return kNoVoice;
 
     std::lock_guard lock(mutex_);
@@ -81,6 +92,8 @@ AudioMixer::VoiceId AudioMixer::play(AudioClipPtr clip, float volume, bool loop,
     v.id = nextId_++;
     if (nextId_ == kNoVoice) nextId_ = 1;
     v.clip = std::move(clip);
+    v.frames = frames;
+    v.rate = rate;
     v.frame = frame;
     v.volume = clamp01(volume);
     // A start in the middle of a clip is a jump in the waveform; a start at 0 keeps its attack.
@@ -129,7 +142,7 @@ bool AudioMixer::isPaused(VoiceId voice) const {
 double AudioMixer::position(VoiceId voice) const {
     std::lock_guard lock(mutex_);
     const Voice* v = find(voice);
-    return v ? v->frame / v->clip->sampleRate : 0.0;
+    return v ? v->frame / v->rate : 0.0;
 }
 
 float AudioMixer::volume(VoiceId voice) const {
@@ -142,8 +155,8 @@ void AudioMixer::setPosition(VoiceId voice, double seconds) {
     std::lock_guard lock(mutex_);
     auto it = std::find_if(voices_.begin(), voices_.end(), [voice](const Voice& v) { return v.id == voice; });
     if (it == voices_.end()) return;
-    double frame = std::max(0.0, seconds) * it->clip->sampleRate;
-    double total = clipFrames(*it->clip);
+    double frame = std::max(0.0, seconds) * it->rate;
+    double total = it->frames;
     if (it->loop) {
         frame = std::fmod(frame, total);
     } else if (frame >= total) {
@@ -168,8 +181,8 @@ void AudioMixer::advance(double seconds) {
     std::erase_if(voices_, [seconds](Voice& v) {
         v.gain = v.volume;
         if (v.paused) return false;
-        double total = clipFrames(*v.clip);
-        v.frame += seconds * v.clip->sampleRate;
+        double total = v.frames;
+        v.frame += seconds * v.rate;
         if (v.frame < total) return false;
         if (!v.loop) return true;
         v.frame = std::fmod(v.frame, total);
@@ -179,9 +192,19 @@ void AudioMixer::advance(double seconds) {
 
 // Adds one voice into `out`; false once the voice has nothing more to play.
 bool AudioMixer::mixVoice(Voice& v, float* out, int frames, double step, float rampStep, float target) {
+    const double total = v.frames;
+    if (!v.clip) {  // unheard: it moves on as its clip would and adds nothing
+        for (int k = 0; k < frames; ++k) {
+            v.frame += step;
+            if (v.frame >= total) {
+                if (!v.loop) return false;
+                v.frame = std::fmod(v.frame, total);
+            }
+        }
+        return true;
+    }
     const std::vector<float>& s = v.clip->samples;
     const std::size_t n = s.size();
-    const double total = static_cast<double>(n);
     for (int k = 0; k < frames; ++k) {
         v.gain = moveToward(v.gain, target, rampStep);
         auto i = static_cast<std::size_t>(v.frame);
@@ -209,10 +232,10 @@ void AudioMixer::mix(float* stereoOut, int frames, int outputRate) {
     std::lock_guard lock(mutex_);
     std::erase_if(voices_, [&](Voice& v) {
         if (v.paused) return false;
-        return !mixVoice(v, stereoOut, frames, double(v.clip->sampleRate) / outputRate, rampStep, v.volume);
+        return !mixVoice(v, stereoOut, frames, double(v.rate) / outputRate, rampStep, v.volume);
     });
     std::erase_if(tails_, [&](Voice& v) {
-        bool more = mixVoice(v, stereoOut, frames, double(v.clip->sampleRate) / outputRate, rampStep, 0.f);
+        bool more = mixVoice(v, stereoOut, frames, double(v.rate) / outputRate, rampStep, 0.f);
         return !more || v.gain <= 0.f;
     });
     for (int k = 0; k < frames; ++k) {

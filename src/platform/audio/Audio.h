@@ -40,6 +40,10 @@ public:
     // clamped to 0..1. Returns kNoVoice, and plays nothing, for a missing or empty clip or a start at or
     // past the end of a non-looping clip.
     VoiceId play(AudioClipPtr clip, float volume, bool loop, double fromSeconds = 0);
+    // A voice nobody hears (a process without audio output): it stands for a clip of `frames` frames at
+    // `sampleRate` whose samples are not needed, and every call below treats it as that clip's voice
+    // (position, end, wrap); mix() adds nothing for it. kNoVoice as play() gives for an empty clip.
+    VoiceId playUnheard(std::size_t frames, int sampleRate, float volume, bool loop, double fromSeconds = 0);
 
     // The calls below take any id: unknown, ended or stopped ids are ignored (queries give false / 0).
     void stop(VoiceId voice);    // ends the voice; its id becomes unknown
@@ -72,7 +76,9 @@ public:
 private:
     struct Voice {
         VoiceId id = kNoVoice;
-        AudioClipPtr clip;
+        AudioClipPtr clip;  // null for an unheard voice
+        double frames = 0;  // the clip's length in frames
+        int rate = 0;       // the clip's frames per second
         double frame = 0;   // read position in clip frames
         float volume = 1;   // target gain
         float gain = 1;     // gain applied now; ramps toward `volume` in mix()
@@ -84,6 +90,7 @@ private:
     const Voice* find(VoiceId voice) const;
     void fadeOut(const Voice& voice);   // keeps a short fading copy so a cut does not click
     void makeRoom();
+    VoiceId start(AudioClipPtr clip, double frames, int rate, float volume, bool loop, double fromSeconds);
     static bool mixVoice(Voice& v, float* out, int frames, double step, float rampStep, float target);
 
     mutable std::mutex mutex_;

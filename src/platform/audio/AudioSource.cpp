@@ -80,7 +80,12 @@ void AudioSource::Play() {
     if (voice_) m.stop(voice_);
     voice_ = AudioMixer::kNoVoice;
     if (!clip) return;
-    voice_ = m.play(clip.samples(), volume * level_, loop, pendingStart_);
+    if (clip.library && !clip.clip && !soundsHeard()) {
+        const ClipLength length = soundLibraryLength(clip.name);  // its samples are not needed
+        voice_ = m.playUnheard(length.frames, length.sampleRate, volume * level_, loop, pendingStart_);
+    } else {
+        voice_ = m.play(clip.samples(), volume * level_, loop, pendingStart_);
+    }
     pendingStart_ = 0;
 }
 

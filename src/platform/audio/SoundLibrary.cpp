@@ -15,6 +15,7 @@
 // and its attributes override that.
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -429,9 +430,15 @@ ClipRender startRender(const SoundDefinition& d) {
     return ClipRender(d.name, std::get<MusicPattern>(d.definition), kLibraryRate);
 }
 
+std::size_t framesOf(const SoundDefinition& d) {
+    if (const auto* sound = std::get_if<SoundParams>(&d.definition)) return soundFrames(*sound, kLibraryRate);
+    return musicFrames(std::get<MusicPattern>(d.definition), kLibraryRate);
+}
+
 struct LibraryEntry {
     SoundDefinition sound;
     AudioClipPtr clip;                  // once rendered; never changes afterwards
+    std::optional<std::size_t> frames;  // the clip's length, once asked for
     std::optional<ClipRender> partial;  // begun by soundLibraryStep(), finished by whoever comes next
     bool claimed = false;               // a thread is rendering it outside the lock
     bool wanted = false;                // in Library::need
@@ -472,7 +479,7 @@ struct Library {
             return;
         }
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        for (SoundDefinition& d : parseSoundLibrary(text, shortName, errors)) entries.push_back({std::move(d), {}, {}, false, false});
+        for (SoundDefinition& d : parseSoundLibrary(text, shortName, errors)) entries.push_back({std::move(d), {}, {}, {}, false, false});
     }
 
     LibraryEntry* find(std::string_view name) {
@@ -563,6 +570,11 @@ Library& library() {
     return instance;
 }
 
+std::atomic<bool>& soundsHeardFlag() {
+    static std::atomic<bool> heard{true};
+    return heard;
+}
+
 }  // namespace
 
 std::optional<SoundParams> parseSoundParams(const std::string& xmlText, std::string& error) {
@@ -639,6 +651,20 @@ bool soundLibraryStep(double budgetSeconds) {
     if (lib.workers > 0) return lib.anyUnrendered();  // the workers have them
     return lib.step(budgetSeconds);
 }
+
+ClipLength soundLibraryLength(const std::string& name) {
+    Library& lib = library();
+    std::lock_guard lock(lib.mutex);
+    lib.loadLocked();
+    LibraryEntry* e = lib.find(name);
+    if (!e) return {};
+    if (!e->frames) e->frames = e->clip ? e->clip->samples.size() : framesOf(e->sound);
+    return {*e->frames, kLibraryRate};
+}
+
+void setSoundsHeard(bool heard) { soundsHeardFlag().store(heard); }
+
+bool soundsHeard() { return soundsHeardFlag().load(); }
 
 AudioClipPtr soundLibraryClip(const std::string& name) {
     Library& lib = library();

@@ -184,10 +184,16 @@ private:
 struct Sink {
     std::vector<float>& buffer;
     bool wrap;
+    // Set: only the clip's length is wanted. The voices are placed as for a render and the end of
+    // the last one is kept here; the buffer is left alone and no voice is rendered.
+    std::size_t* measured = nullptr;
 
     void reserve(std::size_t end) {
-        if (!wrap && end > buffer.size()) buffer.resize(end, 0.f);
+        if (wrap) return;
+        if (measured) *measured = std::max(*measured, end);
+        else if (end > buffer.size()) buffer.resize(end, 0.f);
     }
+    bool measuring() const { return measured != nullptr; }
     // Samples written one after the other from `start`: the wrap is a compare per sample rather than
     // a division (a voice can be hundreds of thousands of samples long).
     class Writer {
@@ -295,7 +301,7 @@ void renderVoice(const SoundParams& p, int rate, std::size_t origin, Sink& sink,
     const auto frames = static_cast<std::size_t>(std::llround(p.length * rate));
     const std::size_t start = origin + static_cast<std::size_t>(std::llround(p.delay * rate));
     sink.reserve(start + frames);
-    if (p.volume <= 0.0) return;
+    if (p.volume <= 0.0 || sink.measuring()) return;
     const std::vector<float>& samples = cache.samples(p, rate);
     Sink::Writer out(sink, start);
     for (float v : samples) out.add(v);
@@ -335,6 +341,16 @@ double SoundParams::totalLength() const {
     double end = clampFinite(delay, 0.0, 60.0, 0.0) + clampFinite(length, 0.005, 60.0, 0.25);
     for (const SoundParams& layer : layers) end = std::max(end, layer.totalLength());
     return end;
+}
+
+std::size_t soundFrames(const SoundParams& p, int sampleRate) {
+    sampleRate = std::clamp(sampleRate, 8000, 192000);
+    std::size_t frames = static_cast<std::size_t>(std::llround(p.totalLength() * sampleRate));
+    std::vector<float> none;
+    Sink sink{none, false, &frames};
+    VoiceCache cache;
+    renderTree(p, sampleRate, 0.0, 1.0, 0, sink, cache);
+    return frames;
 }
 
 AudioClipPtr renderSound(const std::string& name, const SoundParams& p, int sampleRate) {
@@ -391,14 +407,30 @@ void renderTrack(const MusicTrack& track, const MusicPattern& m, int rate, Sink&
     for (int step = 0; step < total; ++step) renderNote(track, m, step, rate, sink, cache);
 }
 
+// One pass of the pattern: a loop's whole clip, where a one-shot's starts.
+std::size_t patternFrames(const MusicPattern& m, int sampleRate) {
+    const int total = std::min(m.patternSteps(), 4096);
+    return static_cast<std::size_t>(std::llround(total * m.stepSeconds() * sampleRate));
+}
+
 std::shared_ptr<AudioClip> newMusicClip(const std::string& name, const MusicPattern& m, int sampleRate) {
     auto clip = newClip(name, sampleRate);
-    const int total = std::min(m.patternSteps(), 4096);
-    clip->samples.assign(static_cast<std::size_t>(std::llround(total * m.stepSeconds() * sampleRate)), 0.f);
+    clip->samples.assign(patternFrames(m, sampleRate), 0.f);
     return clip;
 }
 
 }  // namespace
+
+std::size_t musicFrames(const MusicPattern& m, int sampleRate) {
+    sampleRate = std::clamp(sampleRate, 8000, 192000);
+    std::size_t frames = patternFrames(m, sampleRate);
+    if (m.loop) return frames;  // what rings past the end is folded onto the start
+    std::vector<float> none;
+    Sink sink{none, false, &frames};
+    VoiceCache cache;
+    for (const MusicTrack& track : m.tracks) renderTrack(track, m, sampleRate, sink, cache);
+    return frames;
+}
 
 AudioClipPtr renderMusic(const std::string& name, const MusicPattern& m, int sampleRate) {
     sampleRate = std::clamp(sampleRate, 8000, 192000);

@@ -108,6 +108,12 @@ struct MusicPattern {
 // Renders the pattern; see MusicPattern::loop for the length of the clip.
 AudioClipPtr renderMusic(const std::string& name, const MusicPattern& m, int sampleRate = 44100);
 
+// The length in frames of the clip renderSound() / renderMusic() gives at `sampleRate`, found without
+// rendering it: the voices are placed as for the render (so the figure is the same, frame for frame),
+// none of them sounded. Some microseconds for an effect, well under a millisecond for a tune.
+std::size_t soundFrames(const SoundParams& p, int sampleRate = 44100);
+std::size_t musicFrames(const MusicPattern& m, int sampleRate = 44100);
+
 // A clip rendered a piece at a time, for a caller that must not block for the whole of it (a frame
 // on a thread without workers): the samples are those of renderSound() / renderMusic(), bit for bit.
 // A tune's pieces are its notes (each a fraction of a millisecond to a few), an effect is one piece.
@@ -183,6 +189,19 @@ bool soundLibraryStep(double budgetSeconds);
 // The clip of `name`, rendered now if it is not yet, or nullptr when the file has no such entry (the
 // caller logs it).
 AudioClipPtr soundLibraryClip(const std::string& name);
+// The length of the clip of `name` (its frames at its rate, exactly those soundLibraryClip() gives),
+// known from its recipe without rendering it; 0 frames when the file has no such entry.
+struct ClipLength {
+    std::size_t frames = 0;
+    int sampleRate = 0;
+};
+ClipLength soundLibraryLength(const std::string& name);
+// Whether the sounds played are heard (default true). A process without audio output (the headless
+// game) sets false: an audio source then plays a library sound by its length alone, and the sound is
+// rendered only when its samples are asked for (soundLibraryClip(), AudioClipRef::samples()). Its
+// voice starts, runs and ends as the rendered clip's would.
+void setSoundsHeard(bool heard);
+bool soundsHeard();
 // Every entry name, in file order.
 std::vector<std::string> soundLibraryNames();
 // Problems met while reading the file ("sounds.xml:14: Coins: duty: not a number: 'wide'"), each
