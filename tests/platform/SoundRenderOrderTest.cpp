@@ -44,7 +44,9 @@ ClipRender pieceRender(const SoundDefinition& d) {
     if (a->sampleRate != b->sampleRate || a->samples.size() != b->samples.size())
         return ::testing::AssertionFailure() << a->name << ": " << a->samples.size() << " samples at " << a->sampleRate
                                              << " against " << b->samples.size() << " at " << b->sampleRate;
-    if (std::memcmp(a->samples.data(), b->samples.data(), a->samples.size() * sizeof(float)) != 0) {
+    // An empty clip has no data to compare (memcmp may not be given a null pointer, even for no bytes).
+    if (!a->samples.empty() &&
+        std::memcmp(a->samples.data(), b->samples.data(), a->samples.size() * sizeof(float)) != 0) {
         std::size_t i = 0;
         while (std::memcmp(&a->samples[i], &b->samples[i], sizeof(float)) == 0) ++i;
         return ::testing::AssertionFailure() << a->name << ": sample " << i << " differs";
