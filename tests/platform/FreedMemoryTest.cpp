@@ -11,6 +11,14 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define GH_OWN_ALLOCATOR 1  // the sanitizer's allocator, which keeps glibc's settings out of it
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GH_OWN_ALLOCATOR 1
+#endif
+#endif
+
 namespace {
 
 void* volatile held = nullptr;  // keeps the compiler from eliding the malloc and free
@@ -26,6 +34,9 @@ std::size_t mappedWhileHolding(std::size_t size) {
 }
 
 TEST(FreedMemory, LargeBlocksStayMappedApartAfterOneIsFreed) {
+#ifdef GH_OWN_ALLOCATOR
+    GTEST_SKIP() << "glibc's allocator is replaced in this build";
+#endif
     gh::keepFreedMemoryShort();
     constexpr std::size_t kRaster = 16u << 20, kLater = 4u << 20;
     const std::size_t before = mallinfo2().hblkhd;
