@@ -11,7 +11,8 @@
  *
  * The figures cover GH_PROBE_FRAMES presents (default 300) from the first present GH_PROBE_FROM
  * seconds (default 1) after the program's first present; the program is ended after them, and the
- * textures are those alive at the end. GH_PROBE_KEY_AT=S pushes a press and release of the space bar
+ * textures are those alive at the end (GH_PROBE_MEMORY=PATH also writes the mappings and the heap
+ * arenas at that moment to PATH.smaps and PATH.malloc). GH_PROBE_KEY_AT=S pushes a press and release of the space bar
  * at the first present S seconds after the first one (the game's goal pop-up starts its level on
  * Space; the key is pushed from the program's next SDL_PollEvent), so a level can be measured in play without a person at the window. The game presents only
  * frames that changed: in play that is every frame.
@@ -20,6 +21,7 @@
  * game and on bench/raw_sdl_play.c and bench/raw_sdl_hold.c. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
+#include <malloc.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -251,6 +253,26 @@ void SDL_RenderPresent(SDL_Renderer* r) {
         while (status && fgets(line, sizeof line, status))
             if (!strncmp(line, "Vm", 2) || !strncmp(line, "Rss", 3)) fprintf(stderr, "frame_probe: %s", line);
         if (status) fclose(status);
+    }
+    // GH_PROBE_MEMORY=PATH: the process's mappings (/proc/self/smaps) and the allocator's arenas
+    // (malloc_info) at this moment, written to PATH.smaps and PATH.malloc for a look at what is resident.
+    const char* memory = getenv("GH_PROBE_MEMORY");
+    if (memory) {
+        char path[4096];
+        snprintf(path, sizeof path, "%s.smaps", memory);
+        FILE* in = fopen("/proc/self/smaps", "r");
+        FILE* out = fopen(path, "w");
+        char buf[4096];
+        size_t n;
+        while (in && out && (n = fread(buf, 1, sizeof buf, in)) > 0) fwrite(buf, 1, n, out);
+        if (in) fclose(in);
+        if (out) fclose(out);
+        snprintf(path, sizeof path, "%s.malloc", memory);
+        out = fopen(path, "w");
+        if (out) {
+            malloc_info(0, out);
+            fclose(out);
+        }
     }
     fflush(stderr);
     _exit(0);

@@ -14,6 +14,7 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/Synth.h"
+#include "platform/core/FreedMemory.h"
 #include "platform/device/Device.h"
 #include "platform/scene/Engine.h"
 #include "platform/device/Input.h"
@@ -147,6 +148,7 @@ SdlBackend::~SdlBackend() {
 bool SdlBackend::open(const SdlOptions& options, std::string& error) {
     SDL_assert(!window_ && "SdlBackend::open called twice");
     options_ = options;
+    keepFreedMemoryShort();  // the renderer's and the sound library's workers free large blocks
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
