@@ -15,19 +15,13 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/Synth.h"
+#include "support/ShippedSounds.h"
 
 namespace gh {
 namespace {
 
-const std::string kGameSounds = GH_SOURCE_DIR "/data/sounds/sounds.xml";
-
-std::vector<SoundDefinition> gameSounds() {
-    std::ifstream in(kGameSounds);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::vector<std::string> errors;
-    return parseSoundLibrary(text.str(), "sounds.xml", errors);
-}
+const std::string& kGameSounds = test::kShippedSoundsFile;
+std::vector<SoundDefinition> gameSounds() { return test::shippedSounds(); }
 
 std::size_t knownFrames(const SoundDefinition& d, int rate) {
     if (const auto* s = std::get_if<SoundParams>(&d.definition)) return soundFrames(*s, rate);

@@ -14,19 +14,13 @@
 #include <unistd.h>
 
 #include "platform/audio/Synth.h"
+#include "support/ShippedSounds.h"
 
 namespace gh {
 namespace {
 
-const std::string kGameSounds = GH_SOURCE_DIR "/data/sounds/sounds.xml";
-
-std::vector<SoundDefinition> gameSounds() {
-    std::ifstream in(kGameSounds);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::vector<std::string> errors;
-    return parseSoundLibrary(text.str(), "sounds.xml", errors);
-}
+const std::string& kGameSounds = test::kShippedSoundsFile;
+std::vector<SoundDefinition> gameSounds() { return test::shippedSounds(); }
 
 AudioClipPtr wholeRender(const SoundDefinition& d) {
     if (const auto* s = std::get_if<SoundParams>(&d.definition)) return renderSound(d.name, *s);
