@@ -66,13 +66,7 @@ protected:
         for (auto c : counts) n += c == 0;
         return n;
     }
-    void tap(GameObject& button) {
-        const Vec2 at = button.worldCenter();
-        eng_->input().queuePointer({Input::PointerEvent::Kind::Press, at});
-        frames(1);
-        eng_->input().queuePointer({Input::PointerEvent::Kind::Release, at});
-        frames(1);
-    }
+    void tap(GameObject& button) { tapButton(eng_, button); }
     // The button below a pop-up once the pop-up is open, waiting at most `maxFrames`.
     GameObject* awaitButton(const char* popUp, const char* button, int maxFrames) {
         for (int i = 0; i < maxFrames; ++i) {

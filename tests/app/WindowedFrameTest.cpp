@@ -83,13 +83,7 @@ protected:
         c.drawn = backend_.framesDrawn() - drawn;
         return c;
     }
-    void tap(GameObject& button) {
-        const Vec2 at = button.worldCenter();
-        eng_->input().queuePointer({Input::PointerEvent::Kind::Press, at});
-        frames(1);
-        eng_->input().queuePointer({Input::PointerEvent::Kind::Release, at});
-        frames(1);
-    }
+    void tap(GameObject& button) { tapButton(eng_, button); }
     // A career level of the first world, its goal pop-up's start tapped and its first customer in.
     void playLevel() {
         GlobalVariables::tutorialPassed = true;
